@@ -422,12 +422,15 @@ TEST(ArmaturePoseWorlds, AsThePerObjectUpdateGaveThem) {
         const char* bone;
         uint32_t world[16];
     } expected[] = {
-        {"b29", {0xbf664331, 0xbedfbe21, 0, 0, 0x3edfbe21, 0xbf664331, 0, 0, 0, 0, 0x3f800000, 0, 0x422d1600, 0xc2b9e774,
-                 0, 0x3f800000}},
-        {"b14", {0xbee65b4b, 0xbf64a051, 0, 0, 0x3f64a051, 0xbee65b4b, 0, 0, 0, 0, 0x3f800000, 0, 0x426f00e6, 0xc270f6a0,
-                 0, 0x3f800000}},
-        {"b0", {0x3f638a3a, 0xbeea9e95, 0, 0, 0x3eea9e95, 0x3f638a3a, 0, 0, 0, 0, 0x3f800000, 0, 0x41b105b1, 0, 0,
-                0x3f800000}},
+        {"b29",
+         {0xbf664331, 0xbedfbe21, 0, 0, 0x3edfbe21, 0xbf664331, 0, 0, 0, 0, 0x3f800000, 0, 0x422d1600, 0xc2b9e774, 0,
+          0x3f800000}},
+        {"b14",
+         {0xbee65b4b, 0xbf64a051, 0, 0, 0x3f64a051, 0xbee65b4b, 0, 0, 0, 0, 0x3f800000, 0, 0x426f00e6, 0xc270f6a0, 0,
+          0x3f800000}},
+        {"b0",
+         {0x3f638a3a, 0xbeea9e95, 0, 0, 0x3eea9e95, 0x3f638a3a, 0, 0, 0, 0, 0x3f800000, 0, 0x41b105b1, 0, 0,
+          0x3f800000}},
     };
     for (const auto& bone : expected) {
         const mirel2d::Mat4 world = armature->getBone(bone.bone)->getNodeToArmatureTransform();
