@@ -355,7 +355,17 @@ public:
 protected:
     Node();
 
-    void markTransformDirty();
+    // Every transform setter's flags. A node whose update keeps a copy of its transform's values
+    // sets keepsTransformCopy and hears of the change first; the others pay one untaken branch.
+    void markTransformDirty() {
+        if (keepsTransformCopy) [[unlikely]] {
+            dropTransformCopy();
+        }
+        inverseDirty = true;
+        transformDirty = true;
+        transformUpdated = true;
+    }
+    virtual void dropTransformCopy() {}
     // The displayed colour with the displayed opacity; premultiplied, each channel becomes the
     // integer part of channel x opacity / 255.
     Color4B displayedColor4B(bool premultiplied) const;
@@ -447,6 +457,7 @@ protected:
     mutable bool inverseDirty = true;
     Mat4 additionalTransform;
     bool useAdditionalTransform = false;
+    bool keepsTransformCopy = false;
     int32_t localZOrder = 0;
     Vector<Node*> children;
     int32_t tag = INVALID_TAG;

@@ -31,12 +31,6 @@ bool leavesPlane(const Node* node) {
 
 }  // namespace
 
-void Node::markTransformDirty() {
-    inverseDirty = true;
-    transformDirty = true;
-    transformUpdated = true;
-}
-
 void Node::getPosition(float* x, float* y) const {
     *x = position.x;
     *y = position.y;

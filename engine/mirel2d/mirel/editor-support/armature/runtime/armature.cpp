@@ -68,6 +68,7 @@ Armature* Armature::create(const std::string& name, Bone* parent) {
 }
 
 Armature::~Armature() {
+    pose.release();
     removeAllChildren();
     boneDic.clear();
     topBones.clear();
@@ -79,7 +80,10 @@ Armature::~Armature() {
     }
 }
 
-void Armature::setAnimation(ArmatureAnimation* value) { mirel2d::replaceRetained(&animation, value); }
+void Armature::setAnimation(ArmatureAnimation* value) {
+    pose.restructure();
+    mirel2d::replaceRetained(&animation, value);
+}
 
 void Armature::setArmatureData(ArmatureData* data) { mirel2d::replaceRetained(&armatureData, data); }
 
@@ -114,6 +118,7 @@ bool Armature::init(const std::string& armatureName) {
     }
     const Building guard(armatureName);
 
+    pose.restructure();
     removeAllChildren();
     if (animation != nullptr) {
         animation->release();
@@ -156,7 +161,7 @@ bool Armature::init(const std::string& armatureName) {
             MovementBoneData* track = first != nullptr ? first->getMovementBoneData(entry.first) : nullptr;
             if (track != nullptr && !track->frames.empty()) {
                 FrameData* frame = track->getFrameData(0);
-                bone->getTweenData()->copy(frame);
+                bone->tweenData->copy(frame);
                 bone->changeDisplayWithIndex(frame->displayIndex, false);
             }
         }
@@ -206,6 +211,7 @@ Bone* Armature::createBone(const std::string& boneName, std::vector<std::string>
 }
 
 void Armature::addBone(Bone* bone, const std::string& parentName) {
+    pose.restructure();
     Bone* parent = parentName.empty() ? nullptr : boneDic.at(parentName);
     if (parent != nullptr) {
         parent->addChildBone(bone);
@@ -220,6 +226,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
 Bone* Armature::getBone(const std::string& boneName) const { return boneDic.at(boneName); }
 
 void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
+    pose.restructure();
     if (Bone* parent = bone->getParentBone()) {
         parent->removeChildBone(bone, false);
         bone->setParentBone(nullptr);
@@ -236,6 +243,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 }
 
 void Armature::removeBone(Bone* bone, bool recursion) {
+    pose.restructure();
     bone->retain();
     // The animation holds the tweens, which name their bones: the bone and the bones below it go from
     // it before they may be freed.
@@ -278,6 +286,7 @@ void Armature::setAnchorPoint(const mirel2d::Vec2& point) {
 }
 
 void Armature::setParentBone(Bone* parent) {
+    pose.restructure();
     parentBone = parent;
     for (const auto& entry : boneDic) {
         entry.second->setArmature(this);
@@ -285,9 +294,11 @@ void Armature::setParentBone(Bone* parent) {
 }
 
 void Armature::update(float dt) {
-    animation->update(dt);
-    for (Bone* bone : topBones) {
-        bone->update(dt);
+    if (!pose.update(*this, dt)) {
+        animation->update(dt);
+        for (Bone* bone : topBones) {
+            bone->update(dt);
+        }
     }
     armatureTransformDirty = false;
 }

@@ -8,6 +8,7 @@
 #include "engine/mirel2d/mirel/base/blend_factor.h"
 #include "engine/mirel2d/mirel/base/ref_map.h"
 #include "engine/mirel2d/mirel/base/ref_vector.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_pose.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/math/vec2.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
@@ -78,6 +79,11 @@ public:
     Bone* getBoneAtPoint(float x, float y) const;
     const mirel2d::Map<std::string, Bone*>& getBoneDic() const { return boneDic; }
     const mirel2d::Vector<Bone*>& getTopBones() const { return topBones; }
+    // Whether the bones' state is held by the dense block (the last update ran on it): the tests'
+    // window onto the block.
+    bool playsOnPoseBlock() const { return pose.holds(); }
+    // The bones' tree, links or displays changed: the dense block lets go and looks again.
+    void restructurePose() { pose.restructure(); }
 
     // Armatures nested as bone displays deeper than this, one showing itself included, are not made.
     static constexpr int kMaxNesting = 16;
@@ -107,6 +113,7 @@ private:
     mirel2d::Mat4 contourTransform;
     std::shared_ptr<mirel2d::hal::VertexBuffer> contourBuffer;
     std::shared_ptr<mirel2d::hal::BufferSlots> contourSlots;
+    ArmaturePose pose;
 };
 
 }  // namespace mirelstudio

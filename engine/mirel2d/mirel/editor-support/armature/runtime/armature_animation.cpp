@@ -27,6 +27,7 @@ ArmatureAnimation::~ArmatureAnimation() {
 bool ArmatureAnimation::init(Armature* owner) {
     armature = owner;
     tweenList.clear();
+    ++tweenListVersion;
     return true;
 }
 
@@ -67,6 +68,7 @@ void ArmatureAnimation::stop() {
         tween->stop();
     }
     tweenList.clear();
+    ++tweenListVersion;
     ProcessBase::stop();
 }
 
@@ -103,12 +105,14 @@ void ArmatureAnimation::play(const std::string& animationName, int durationTo, i
     }
 
     tweenList.clear();
+    ++tweenListVersion;
     for (const auto& entry : armature->getBoneDic()) {
         Bone* bone = entry.second;
         MovementBoneData* track = movementData->getMovementBoneData(bone->getName());
         Tween* tween = bone->getTween();
         if (track != nullptr && !track->frames.empty()) {
             tweenList.pushBack(tween);
+            ++tweenListVersion;
             track->duration = static_cast<float>(movementData->duration);
             tween->play(track, durationTo, tweenFrames, loop, easing);
             tween->setProcessScale(processScale);
@@ -238,6 +242,7 @@ void ArmatureAnimation::resetMovementEventCallFunc() {
 void ArmatureAnimation::forgetBone(Bone* bone) {
     if (Tween* tween = bone->getTween()) {
         tweenList.eraseObject(tween);
+        ++tweenListVersion;
     }
     std::erase_if(frameEventQueue, [bone](const FrameEvent& event) { return event.bone == bone; });
 }
@@ -295,11 +300,16 @@ void ArmatureAnimation::handleProgress() {
 }
 
 void ArmatureAnimation::update(float dt) {
-    ProcessBase::update(dt);
+    advanceClock(dt);
+    updateTweens(dt, 0);
+    deliverQueuedEvents();
+}
+
+void ArmatureAnimation::updateTweens(float dt, size_t first) {
     // The tweens and their frames are objects of their own, rarely in cache by the next frame:
     // ask for the next ones while this one runs.
     const size_t count = tweenList.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = first; i < count; ++i) {
         if (i + 4 < count) {
             __builtin_prefetch(tweenList.at(i + 4));
         }
@@ -308,7 +318,10 @@ void ArmatureAnimation::update(float dt) {
         }
         tweenList.at(i)->update(dt);
     }
-    if (armature != nullptr && (!frameEventQueue.empty() || !movementEventQueue.empty())) {
+}
+
+void ArmatureAnimation::deliverQueuedEvents() {
+    if (armature != nullptr && hasQueuedEvents()) {
         // Callbacks may remove the armature: it lives to the end of the frame.
         armature->retain();
         armature->autorelease();

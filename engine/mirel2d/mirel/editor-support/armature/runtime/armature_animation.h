@@ -73,6 +73,16 @@ public:
     void queueMovementEvent(Armature* armature, MovementEventType type, const std::string& movementID);
     bool isIgnoringFrameEvents() const { return ignoreFrameEvent; }
     const mirel2d::Vector<Tween*>& getTweenList() const { return tweenList; }
+    // Moves on whenever the list of tweens, or a tween's binding to its bone or player, changes.
+    unsigned getTweenListVersion() const { return tweenListVersion; }
+    void tweensChanged() { ++tweenListVersion; }
+    Armature* getArmature() const { return armature; }
+    // The parts of update, in its order: the player's own clock, the tweens from the first'th on,
+    // and the queued events.
+    void advanceClock(float dt) { ProcessBase::update(dt); }
+    void updateTweens(float dt, size_t first);
+    bool hasQueuedEvents() const { return !frameEventQueue.empty() || !movementEventQueue.empty(); }
+    void deliverQueuedEvents();
     // A bone leaving the armature: its tween steps no more and its queued frame events go.
     void forgetBone(Bone* bone);
 
@@ -104,6 +114,7 @@ private:
     mirel2d::WeakLink<Armature> armature;
     std::string movementID;
     mirel2d::Vector<Tween*> tweenList;
+    unsigned tweenListVersion = 0;
     bool ignoreFrameEvent = false;
     std::deque<FrameEvent> frameEventQueue;
     std::deque<MovementEvent> movementEventQueue;

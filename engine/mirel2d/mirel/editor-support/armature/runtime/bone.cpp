@@ -10,6 +10,8 @@
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_pose.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone_world.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/decorative_display.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_factory.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
@@ -17,8 +19,6 @@
 
 namespace mirelstudio {
 namespace {
-
-constexpr double kDegreesToRadians = versions::kPi / 180;
 
 template <typename T>
 void releaseSlot(T*& slot) {
@@ -37,6 +37,7 @@ Bone* Bone::create(const std::string& name) {
 }
 
 Bone::~Bone() {
+    letGoOfPose();
     // The display manager first: its shown node may be a nested armature that reads this bone.
     releaseSlot(displayManager);
     releaseSlot(tween);
@@ -49,6 +50,7 @@ Bone::~Bone() {
 bool Bone::init() { return init(""); }
 
 bool Bone::init(const std::string& boneName) {
+    restructurePose();
     setName(boneName);
     releaseSlot(tweenData);
     tweenData = new FrameData();
@@ -66,6 +68,7 @@ bool Bone::init(const std::string& boneName) {
 }
 
 void Bone::setBoneData(BoneData* data) {
+    restructurePose();
     mirel2d::replaceRetained(&boneData, data);
     setName(boneData->name);
     localZOrder = boneData->zOrder;
@@ -73,6 +76,7 @@ void Bone::setBoneData(BoneData* data) {
 }
 
 void Bone::setArmature(Armature* owner) {
+    restructurePose();
     armature = owner;
     if (armature != nullptr) {
         tween->setAnimation(armature->getAnimation());
@@ -87,6 +91,7 @@ void Bone::setChildArmature(Armature* child) {
     if (childArmature == child) {
         return;
     }
+    restructurePose();
     if (child == nullptr && childArmature != nullptr) {
         childArmature->setParentBone(nullptr);
     }
@@ -106,7 +111,50 @@ void Bone::setLocalZOrder(int32_t z) {
     }
 }
 
-void Bone::update(float dt) { update(dt, 0); }
+void Bone::update(float dt) {
+    letGoOfPose();
+    update(dt, 0);
+}
+
+void Bone::setTransformDirty(bool dirty) {
+    letGoOfPose();
+    boneTransformDirty = dirty;
+}
+
+bool Bone::isTransformDirty() const { return poseBlock != nullptr ? poseBlock->dirtyOf(poseSlot) : boneTransformDirty; }
+
+mirel2d::Mat4 Bone::getNodeToArmatureTransform() const {
+    return poseBlock != nullptr ? poseBlock->worldOf(poseSlot) : worldTransform;
+}
+
+FrameData* Bone::getTweenData() const {
+    letGoOfPose();
+    handedOut = true;
+    return tweenData;
+}
+
+BaseData* Bone::getWorldInfo() const {
+    letGoOfPose();
+    handedOut = true;
+    return worldInfo;
+}
+
+void Bone::setParentBone(Bone* parent) {
+    restructurePose();
+    parentBone = parent;
+}
+
+void Bone::letGoOfPose() const {
+    if (poseBlock != nullptr) {
+        poseBlock->release();
+    }
+}
+
+void Bone::restructurePose() const {
+    if (armature != nullptr) {
+        armature->restructurePose();
+    }
+}
 
 void Bone::update(float dt, int depth) {
     // The children come next and are seldom in cache: their loads overlap this bone's work.
@@ -123,61 +171,19 @@ void Bone::update(float dt, int depth) {
         boneTransformDirty = armatureParentBone->isTransformDirty();
     }
     if (boneTransformDirty) {
-        // Summed in registers and stored once: the stores through worldInfo would otherwise be
-        // reloaded after every step.
-        BaseData& info = *worldInfo;
-        const FrameData& tweened = *tweenData;
-        float x = tweened.x;
-        float y = tweened.y;
-        float sx = tweened.scaleX;
-        float sy = tweened.scaleY;
-        float kx = tweened.skewX;
-        float ky = tweened.skewY;
-        if (dataVersion >= versions::kDurationToIndex) {
-            const BoneData& rest = *boneData;
-            x += rest.x;
-            y += rest.y;
-            kx += rest.skewX;
-            ky += rest.skewY;
-            sx += rest.scaleX;
-            sy += rest.scaleY;
-            sx -= 1;
-            sy -= 1;
-        }
-        x += position.x;
-        y += position.y;
-        sx *= scaleX;
-        sy *= scaleY;
-        kx += static_cast<float>(skewX + rotationZX * kDegreesToRadians);
-        ky += static_cast<float>(skewY - rotationZY * kDegreesToRadians);
-
         Bone* parent = parentBone != nullptr ? parentBone : armatureParentBone;
         if (parent != nullptr) {
-            const float* m = parent->worldTransform.m;
-            const BaseData& p = *parent->worldInfo;
-            const float px = m[0] * x + m[4] * y + p.x;
-            const float py = m[1] * x + m[5] * y + p.y;
-            x = px;
-            y = py;
-            sx *= p.scaleX;
-            sy *= p.scaleY;
-            kx += p.skewX;
-            ky += p.skewY;
+            // A parent in another armature (a nested one's outer bone) may be on its block.
+            parent->letGoOfPose();
         }
-        info.x = x;
-        info.y = y;
-        info.zOrder = tweened.zOrder;
-        info.scaleX = sx;
-        info.scaleY = sy;
-        info.skewX = kx;
-        info.skewY = ky;
-        info.extraTurns = tweened.extraTurns;
-        info.hasColor = tweened.hasColor;
-        info.a = tweened.a;
-        info.r = tweened.r;
-        info.g = tweened.g;
-        info.b = tweened.b;
-        BoneTransformMath::toMatrix(BoneTransformMath::linearPart(sx, sy, kx, ky), x, y, worldTransform);
+        const float* m = parent != nullptr ? parent->worldTransform.m : nullptr;
+        const BoneTransformMath::Linear parentLinear =
+            m != nullptr ? BoneTransformMath::Linear{m[0], m[1], m[4], m[5]} : BoneTransformMath::Linear{};
+        const BoneTransformMath::Linear linear =
+            composeWorld(*tweenData, dataVersion, *boneData, nodeTransform(), parentLinear,
+                         parent != nullptr ? parent->worldInfo : nullptr, *worldInfo);
+        copyExtras(*tweenData, *worldInfo);
+        BoneTransformMath::toMatrix(linear, worldInfo->x, worldInfo->y, worldTransform);
         if (armatureParentBone != nullptr && armature != nullptr) {
             worldTransform = armature->getNodeToParentTransform() * worldTransform;
         }
@@ -197,7 +203,8 @@ void Bone::update(float dt, int depth) {
 }
 
 mirel2d::Mat4 Bone::getNodeToWorldTransform() const {
-    return armature != nullptr ? armature->getNodeToWorldTransform() * worldTransform : worldTransform;
+    const mirel2d::Mat4 world = getNodeToArmatureTransform();
+    return armature != nullptr ? armature->getNodeToWorldTransform() * world : world;
 }
 
 void Bone::updateZOrder() {
@@ -241,6 +248,7 @@ ColliderDetector* Bone::getActiveCollider() const {
 }
 
 void Bone::addChildBone(Bone* child) {
+    restructurePose();
     if (childBones.empty()) {
         childBones.reserve(4);
     }
@@ -254,6 +262,7 @@ void Bone::removeChildBone(Bone* child, bool recursion) {
     if (!childBones.contains(child)) {
         return;
     }
+    restructurePose();
     if (recursion) {
         const mirel2d::Vector<mirel2d::Node*> grandchildren = child->childBones;
         for (mirel2d::Node* grandchild : grandchildren) {

@@ -4,12 +4,14 @@
 
 #include "engine/mirel2d/mirel/base/weak_link.h"
 #include "engine/mirel2d/mirel/base/blend_factor.h"
+#include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
 #include "engine/mirel2d/mirel/math/mat4.h"
 #include "engine/mirel2d/mirel/nodes/node.h"
 
 namespace mirelstudio {
 
 class Armature;
+class ArmaturePose;
 class BaseData;
 class BoneData;
 class ColliderDetector;
@@ -38,9 +40,9 @@ public:
     void updateDisplayedColor(const mirel2d::Color3B& parentColor) override;
     void updateColor() override;
 
-    virtual void setTransformDirty(bool dirty) { boneTransformDirty = dirty; }
-    virtual bool isTransformDirty() const { return boneTransformDirty; }
-    virtual mirel2d::Mat4 getNodeToArmatureTransform() const { return worldTransform; }
+    virtual void setTransformDirty(bool dirty);
+    virtual bool isTransformDirty() const;
+    virtual mirel2d::Mat4 getNodeToArmatureTransform() const;
     virtual ColliderDetector* getActiveCollider() const;
     virtual void setBoneData(BoneData* boneData);
     virtual BoneData* getBoneData() const { return boneData; }
@@ -56,14 +58,16 @@ public:
     virtual const mirel2d::BlendFunc& getBlendFunc() const { return blendFunc; }
     virtual void setBlendDirty(bool dirty) { blendDirty = dirty; }
     virtual bool isBlendDirty() const { return blendDirty; }
-    virtual FrameData* getTweenData() const { return tweenData; }
-    virtual BaseData* getWorldInfo() const { return worldInfo; }
+    // The frame and the world info handed out are the bone's own from then on: its armature
+    // updates it on the per-object path.
+    virtual FrameData* getTweenData() const;
+    virtual BaseData* getWorldInfo() const;
 
     Tween* getTween() const { return tween; }
     void addChildBone(Bone* child);
     void removeChildBone(Bone* child, bool recursion);
     void removeFromParent(bool recursion);
-    void setParentBone(Bone* parent) { parentBone = parent; }
+    void setParentBone(Bone* parent);
     Bone* getParentBone() const { return parentBone; }
     // Bones, held as nodes: the class is incomplete where its list is declared.
     const mirel2d::Vector<mirel2d::Node*>& getChildBones() const { return childBones; }
@@ -81,8 +85,37 @@ public:
     static constexpr int kMaxDepth = 128;
 
 private:
-    Bone() = default;
+    friend class Armature;
+    friend class ArmaturePose;
+    friend class Tween;
+
+    Bone() { keepsTransformCopy = true; }
+    // The block keeps a copy of the node's transform.
+    void dropTransformCopy() override { letGoOfPose(); }
     void update(float dt, int depth);
+    // The node's own transform, as the update adds it: its skews with its rotations in radians.
+    struct NodeTransform {
+        float x, y, scaleX, scaleY, turnX, turnY;
+    };
+    NodeTransform nodeTransform() const;
+    // The world info and transform from the tweened frame, the rest, the node's own transform and
+    // the parent's world: shared by the per-object update and the dense block's.
+    // The info's pose from the tweened frame's and the others: it takes the rest of the frame's
+    // fields as they are (copyExtras). Returns the linear part of the world transform; its
+    // translation is the info's x and y.
+    template <typename Tweened, typename Info>
+    [[gnu::always_inline]] static BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version,
+                                                                         const BoneData& rest,
+                                                                         const NodeTransform& node,
+                                                                         const BoneTransformMath::Linear& parentLinear,
+                                                                         const Info* parentInfo, Info& info);
+    template <typename Tweened, typename Info>
+    static void copyExtras(const Tweened& tweened, Info& info);
+    // Writes the dense block's copy back, when it holds one: before the bone's own state is read
+    // or changed by anything but the block.
+    void letGoOfPose() const;
+    // The tree, the armature or the shown display changed: the block is rebuilt.
+    void restructurePose() const;
 
     BoneData* boneData = nullptr;
     mirel2d::WeakLink<Armature> armature;
@@ -100,6 +133,12 @@ private:
     mirel2d::WeakLink<Bone> armatureParentBone;
     float dataVersion = 0;
     mirel2d::Vector<mirel2d::Node*> childBones;
+    // Set while the armature's dense block holds this bone's frame pose, world info, world
+    // transform and dirty flag: the fields above are then stale.
+    ArmaturePose* poseBlock = nullptr;
+    int poseSlot = 0;
+    // The frame or the world info went to a caller who may keep and write it.
+    mutable bool handedOut = false;
 };
 
 }  // namespace mirelstudio

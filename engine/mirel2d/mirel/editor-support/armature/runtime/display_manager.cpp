@@ -151,6 +151,9 @@ void DisplayManager::changeDisplayWithName(const std::string& name, bool force) 
 }
 
 void DisplayManager::setActiveDecorativeDisplay(DecorativeDisplay* display) {
+    if (Armature* armature = bone != nullptr ? bone->getArmature() : nullptr) {
+        armature->restructurePose();
+    }
     if (activeDisplay != nullptr && activeDisplay->getCollider() != nullptr) {
         activeDisplay->getCollider()->setActive(false);
     }

@@ -44,18 +44,20 @@ public:
     // What a phase that ended does; nothing for the bare clock.
     virtual void handleProgress() {}
 
-    float processScale = 1.0f;
+    bool playing = false;
+    int durationTween = 0;
+    int currentFrameIndex = 0;
+    // What a frame of a tween reads, with the step below, in one cache line of its own: a frame of
+    // many armatures finds few of them in cache.
+    alignas(64) float processScale = 1.0f;
     bool paused = true;
     bool completed = true;
-    bool playing = false;
     float currentPercent = 0;
     int rawDuration = 0;
     int loopType = ANIMATION_LOOP_BACK;
     int tweenEasing = 0;
     float frameInterval = 1.0f / 60;
-    int durationTween = 0;
     float currentFrame = 0;
-    int currentFrameIndex = 0;
     int nextFrameIndex = 0;
 
 protected:
@@ -71,6 +73,17 @@ protected:
             currentPercent = 1;
             return true;
         }
+        currentFrame += frameStep(dt);
+        currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
+        // Within one span fmod gives the frame back unchanged: skip the library call.
+        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
+            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
+        }
+        return true;
+    }
+
+    // The frames one update of dt moves on.
+    float frameStep(float dt) {
         const uint32_t dtBits = std::bit_cast<uint32_t>(dt);
         const uint32_t intervalBits = std::bit_cast<uint32_t>(frameInterval);
         const uint32_t scaleBits = std::bit_cast<uint32_t>(processScale);
@@ -81,13 +94,7 @@ protected:
             stepScaleBits = scaleBits;
             stepKnown = true;
         }
-        currentFrame += step;
-        currentPercent = currentFrame / static_cast<float>(nextFrameIndex);
-        // Within one span fmod gives the frame back unchanged: skip the library call.
-        if (!(std::fabs(static_cast<double>(currentFrame)) < nextFrameIndex)) {
-            currentFrame = static_cast<float>(std::fmod(static_cast<double>(currentFrame), nextFrameIndex));
-        }
-        return true;
+        return step;
     }
 
 private:

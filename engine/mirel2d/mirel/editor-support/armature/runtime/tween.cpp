@@ -12,6 +12,7 @@
 #include "engine/mirel2d/mirel/editor-support/armature/movement_data.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_pose.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
 
@@ -43,6 +44,15 @@ Tween::~Tween() {
 }
 
 bool Tween::init(Bone* owner) {
+    if (owner == nullptr) {
+        return false;
+    }
+    // The player that drove it and the new bone's block look at their tweens again.
+    if (ArmatureAnimation* player = animation) {
+        player->tweensChanged();
+    }
+    bone = owner;
+    letGoOfPose();
     // A script may init a tween again: the frames of the first init go.
     mirel2d::replaceRetained<FrameData>(&from, nullptr);
     mirel2d::replaceRetained<FrameData>(&between, nullptr);
@@ -50,8 +60,7 @@ bool Tween::init(Bone* owner) {
     between = new FrameData();
     fromIsTween = from->isTween;
     betweenHasColor = between->hasColor;
-    bone = owner;
-    tweenData = bone->getTweenData();
+    tweenData = bone->tweenData;
     tweenData->displayIndex = -1;
     animation = bone->getArmature() != nullptr ? bone->getArmature()->getAnimation() : nullptr;
     return true;
@@ -65,8 +74,10 @@ void Tween::resetSpan() {
 }
 
 void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrames, int loop, int easing) {
-    // A track without frames (a script's, or an empty one of a file) has nothing to play.
-    if (track == nullptr || track->frames.empty()) {
+    letGoOfPose();
+    // A track without frames (a script's, or an empty one of a file) has nothing to play, nor has
+    // a tween whose bone is gone.
+    if (track == nullptr || track->frames.empty() || bone == nullptr) {
         return;
     }
     ProcessBase::play(durationTo, durationTweenFrames, loop, easing);
@@ -108,9 +119,17 @@ void Tween::play(MovementBoneData* track, int durationTo, int durationTweenFrame
     applyTweenTransform(0, nullptr);
 }
 
-void Tween::setAnimation(ArmatureAnimation* value) { animation = value; }
+void Tween::setAnimation(ArmatureAnimation* value) {
+    for (ArmatureAnimation* player : {animation.get(), value}) {
+        if (player != nullptr) {
+            player->tweensChanged();
+        }
+    }
+    animation = value;
+}
 
 void Tween::gotoAndPlay(int frameIndex) {
+    letGoOfPose();
     seekFrame(frameIndex);
     resetSpan();
     paused = false;
@@ -127,12 +146,18 @@ void Tween::gotoAndPause(int frameIndex) {
 }
 
 void Tween::update(float dt) {
-    if (advance(dt)) {
+    letGoOfPose();
+    if (bone != nullptr && advance(dt)) {
         progress();
     }
 }
 
-void Tween::handleProgress() { progress(); }
+void Tween::handleProgress() {
+    letGoOfPose();
+    if (bone != nullptr) {
+        progress();
+    }
+}
 
 inline void Tween::progress() {
     if (currentPercent >= 1) [[unlikely]] {
@@ -188,16 +213,38 @@ inline void Tween::progress() {
     }
 }
 
-float Tween::locateKeyFrames(float percent) { return locate(percent); }
+void Tween::copySpan(Span& out) const {
+    out = {{from->x, from->y, from->scaleX, from->scaleY, from->skewX, from->skewY},
+           {between->x, between->y, between->scaleX, between->scaleY, between->skewX, between->skewY},
+           spanStart,
+           betweenDuration,
+           frameTweenEasing,
+           from->easingParams.get(),
+           from->easingParamCount,
+           passLastFrame,
+           fromIsTween,
+           betweenHasColor};
+}
+
+float Tween::ease(float ratio, int kind, const float* params, int paramCount) {
+    const bool enough = params != nullptr && paramCount >= parametersRead(kind);
+    return mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind), enough ? params : nullptr);
+}
+
+void Tween::letGoOfPose() const {
+    if (bone != nullptr && bone->poseBlock != nullptr) {
+        bone->poseBlock->release();
+    }
+}
+
+float Tween::locateKeyFrames(float percent) {
+    letGoOfPose();
+    return bone != nullptr ? locate(percent) : 0.0f;
+}
 
 inline float Tween::locate(float percent) {
-    if (percent > 1 && movementBoneData->delay != 0) {
-        percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
-    }
-    const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-
-    if (playedTime < static_cast<float>(spanStart) || playedTime >= static_cast<float>(spanStart + betweenDuration))
-        [[unlikely]] {
+    const float playedTime = playedTimeAt(percent);
+    if (outsideSpan(playedTime, spanStart, betweenDuration)) [[unlikely]] {
         // The track is read only when the span is left.
         float held = 0;
         if (seekSpan(playedTime, held)) {
@@ -211,9 +258,7 @@ inline float Tween::locate(float percent) {
                       : (playedTime - static_cast<float>(spanStart)) / static_cast<float>(betweenDuration);
     const int kind = frameTweenEasing != 0 ? frameTweenEasing : tweenEasing;
     if (kind != TWEEN_EASING_MAX && kind != 0 && !passLastFrame) {
-        const bool enough = from->easingParams != nullptr && from->easingParamCount >= parametersRead(kind);
-        ratio = mirel2d::easing::tweenTo(ratio, static_cast<mirel2d::easing::TweenType>(kind),
-                                         enough ? from->easingParams.get() : nullptr);
+        ratio = ease(ratio, kind, from->easingParams.get(), from->easingParamCount);
     }
     return ratio;
 }
@@ -265,6 +310,10 @@ bool Tween::seekSpan(float playedTime, float& held) {
 }
 
 void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
+    letGoOfPose();
+    if (bone == nullptr) {
+        return;
+    }
     if (fromFrame->displayIndex < 0 && toFrame->displayIndex >= 0) {
         from->copy(toFrame);
         between->subtract(toFrame, toFrame, limit);
@@ -285,7 +334,8 @@ void Tween::setSpan(FrameData* fromFrame, FrameData* toFrame, bool limit) {
 }
 
 void Tween::enterKeyFrame(FrameData* keyFrame) {
-    if (keyFrame == nullptr) {
+    letGoOfPose();
+    if (keyFrame == nullptr || bone == nullptr) {
         return;
     }
     DisplayManager* displays = bone->getDisplayManager();
@@ -302,6 +352,10 @@ void Tween::enterKeyFrame(FrameData* keyFrame) {
 }
 
 FrameData* Tween::applyTweenTransform(float percent, FrameData* node) {
+    letGoOfPose();
+    if (bone == nullptr) {
+        return node;
+    }
     return applyTransform(percent, node != nullptr ? node : tweenData);
 }
 
@@ -309,12 +363,7 @@ inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
     if (!fromIsTween) {
         percent = 0;
     }
-    node->x = from->x + percent * between->x;
-    node->scaleX = from->scaleX + percent * between->scaleX;
-    node->scaleY = from->scaleY + percent * between->scaleY;
-    node->skewX = from->skewX + percent * between->skewX;
-    node->skewY = from->skewY + percent * between->skewY;
-    node->y = from->y + percent * between->y;
+    writePose(percent, *from, *between, *node);
     bone->setTransformDirty(true);
     if (betweenHasColor) [[unlikely]] {
         applyTweenColor(percent, node);
@@ -323,6 +372,14 @@ inline FrameData* Tween::applyTransform(float percent, FrameData* node) {
 }
 
 void Tween::applyTweenColor(float percent, FrameData* node) {
+    letGoOfPose();
+    if (bone == nullptr) {
+        return;
+    }
+    colour(percent, node);
+}
+
+void Tween::colour(float percent, FrameData* node) {
     const auto channel = [percent](int start, int change) {
         return mirel2d::truncateToInt32(static_cast<float>(start) + percent * static_cast<float>(change));
     };

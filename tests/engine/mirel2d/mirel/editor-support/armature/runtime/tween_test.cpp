@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/mirel2d/mirel/base/autorelease_pool.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature_animation.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
@@ -125,6 +126,36 @@ TEST_F(ArmatureTweenTest, ShortCurveParametersAreNotRead) {
         armature->update(kFrame);
     }
     EXPECT_TRUE(std::isfinite(x(armature)));
+}
+
+// A tween a script keeps outlives its bone: every call on it then changes nothing and reads nothing
+// of the bone or its frame; a tween for no bone is refused.
+TEST_F(ArmatureTweenTest, ATweenKeptPastItsBoneDoesNothing) {
+    Armature* armature = make({makeMovement("go", 10, true, 0, {makeTrack("body", {{0, 0}, {10, 50}})})});
+    armature->getAnimation()->play("go");
+    armature->update(kFrame);
+    Tween* tween = armature->getBone("body")->getTween();
+    tween->retain();
+    MovementBoneData* track =
+        armature->getAnimation()->getAnimationData()->getMovement("go")->getMovementBoneData("body");
+    track->retain();
+    armature->retain();
+    armature->removeBone(armature->getBone("body"), true);
+    mirel2d::PoolManager::getInstance()->getCurrentPool()->clear();
+
+    tween->play(track, 0, 10, 1, 0);
+    tween->gotoAndPlay(3);
+    tween->update(kFrame);
+    tween->handleProgress();
+    tween->applyTweenTransform(0.5f);
+    tween->enterKeyFrame(track->getFrameData(0));
+    tween->gotoAndPause(1);
+    EXPECT_EQ(tween->getAnimation(), armature->getAnimation());
+    EXPECT_FALSE(tween->init(nullptr));
+    EXPECT_EQ(Tween::create(nullptr), nullptr);
+    track->release();
+    tween->release();
+    armature->release();
 }
 
 }  // namespace

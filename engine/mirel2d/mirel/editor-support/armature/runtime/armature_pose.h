@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/tween.h"
+#include "engine/mirel2d/mirel/math/mat4.h"
+
+namespace mirelstudio {
+
+class Armature;
+class ArmatureAnimation;
+class Bone;
+class BoneData;
+
+// The hot state of one armature's playing bones in one array, parents first: each bone's tweened
+// pose, world info, world transform and dirty flag live here, not in the bones, while the block
+// holds them; a frame then reads and writes this array and the tweens' clocks alone. Whatever
+// else reads or changes that state first has the block write it back and let go (release); the
+// next update builds it again. Armatures the block cannot play exactly as the per-object update
+// does (nested ones, bones handed out or linked elsewhere, tweens driven from outside) stay on that
+// update. UI thread only.
+class ArmaturePose {
+public:
+    // The fields of a BaseData, as values.
+    struct Values {
+        float x = 0;
+        float y = 0;
+        int zOrder = 0;
+        float skewX = 0;
+        float skewY = 0;
+        float scaleX = 1.0f;
+        float scaleY = 1.0f;
+        float extraTurns = 0;
+        bool hasColor = false;
+        int a = 255;
+        int r = 255;
+        int g = 255;
+        int b = 255;
+    };
+
+    ArmaturePose() = default;
+    ArmaturePose(const ArmaturePose&) = delete;
+    ArmaturePose& operator=(const ArmaturePose&) = delete;
+    ~ArmaturePose() { release(); }
+
+    // One frame of the armature's animation and bones, as Armature::update runs it; false, with
+    // nothing done, when the armature stays on the per-object update.
+    bool update(Armature& armature, float dt);
+    // Writes the held state back into the bones and their tweens' frames.
+    void release();
+    // As release, and the armature is looked at again: its tree or displays changed.
+    void restructure();
+    bool holds() const { return state == State::kHeld; }
+
+    bool dirtyOf(int slot) const { return slots[static_cast<size_t>(slot)].dirty; }
+    mirel2d::Mat4 worldOf(int slot) const;
+
+private:
+    enum class State { kIdle, kHeld, kRefused };
+    // The world transform is the linear part and the info's x and y, as the bone's update writes
+    // it; the node transform, rest and version are the bone's, which change only with a release.
+    struct Slot {
+        // The tween's walk reads the span and writes the pose, side by side.
+        Tween::Span span;
+        Values tweened;
+        Values info;
+        BoneTransformMath::Linear linear;
+        Bone* bone = nullptr;
+        Bone::NodeTransform node;
+        const BoneData* rest = nullptr;
+        float version = 0;
+        int parent = -1;
+        bool dirty = false;
+        bool shows = false;
+        // The info's fields beside the pose are not yet the tweened frame's: the next compose
+        // copies them (only a colour step changes the frame's while the block holds it).
+        bool extrasDiffer = false;
+    };
+
+    // Builds the block from the bones; false, with no bone marked, when the armature cannot be
+    // played on it.
+    bool build(Armature& armature);
+    bool take(Armature& armature);
+    bool addTree(Armature& armature, Bone* bone, int parent, int depth);
+    void clear();
+    void poseBones(Armature& armature, float dt);
+    // The i'th tween's clock and slot: the clocks are the lines the walk reads outside the block,
+    // and the slots are reached in the tweens' order.
+    void prefetchTween(const Tween* tween, size_t i) const {
+        __builtin_prefetch(&tween->processScale);
+        if (i < tweenSlots.size()) {
+            const Slot* slot = &slots[static_cast<size_t>(tweenSlots[i])];
+            __builtin_prefetch(&slot->span);
+            __builtin_prefetch(&slot->tweened);
+        }
+    }
+
+    // How many tweens ahead of the one stepped the walk asks for their clocks.
+    static constexpr size_t kAhead = 8;
+
+    // A block built and let go within kShortHold frames waits kHoldOff frames before the next.
+    static constexpr int kShortHold = 4;
+    static constexpr int kHoldOff = 8;
+
+    State state = State::kIdle;
+    int framesHeld = 0;
+    int holdOff = 0;
+    ArmatureAnimation* animation = nullptr;
+    unsigned tweenListVersion = 0;
+    std::vector<Slot> slots;
+    // The slot of each tween of the animation's list, in its order.
+    std::vector<int> tweenSlots;
+    // Which slots a tween drives, while a build looks: kept, with its storage, between builds.
+    std::vector<bool> driven;
+    // Set within update: a release from anywhere else (a setter, a bone's frame handed out) counts
+    // as a let-go for the hold-off.
+    bool updating = false;
+    struct Updating {
+        explicit Updating(bool& flag) : flag(flag) { flag = true; }
+        ~Updating() { flag = false; }
+        Updating(const Updating&) = delete;
+        Updating& operator=(const Updating&) = delete;
+        bool& flag;
+    };
+};
+
+}  // namespace mirelstudio

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/bone_transform_math.h"
+#include "engine/mirel2d/mirel/editor-support/armature/data_versions.h"
+#include "engine/mirel2d/mirel/editor-support/armature/runtime/bone.h"
+
+namespace mirelstudio {
+
+// Inline for both updates: the dense block's walk and the per-object one run it for every bone.
+inline Bone::NodeTransform Bone::nodeTransform() const {
+    constexpr double kDegreesToRadians = versions::kPi / 180;
+    return {position.x,
+            position.y,
+            scaleX,
+            scaleY,
+            static_cast<float>(skewX + rotationZX * kDegreesToRadians),
+            static_cast<float>(skewY - rotationZY * kDegreesToRadians)};
+}
+
+template <typename Tweened, typename Info>
+inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const BoneData& rest,
+                                                    const NodeTransform& node,
+                                                    const BoneTransformMath::Linear& parentLinear,
+                                                    const Info* parentInfo, Info& info) {
+    // Summed in registers and stored once: the stores through the info would otherwise be
+    // reloaded after every step.
+    float x = tweened.x;
+    float y = tweened.y;
+    float sx = tweened.scaleX;
+    float sy = tweened.scaleY;
+    float kx = tweened.skewX;
+    float ky = tweened.skewY;
+    if (version >= versions::kDurationToIndex) {
+        x += rest.x;
+        y += rest.y;
+        kx += rest.skewX;
+        ky += rest.skewY;
+        sx += rest.scaleX;
+        sy += rest.scaleY;
+        sx -= 1;
+        sy -= 1;
+    }
+    x += node.x;
+    y += node.y;
+    sx *= node.scaleX;
+    sy *= node.scaleY;
+    kx += node.turnX;
+    ky += node.turnY;
+
+    if (parentInfo != nullptr) {
+        const BoneTransformMath::Linear& m = parentLinear;
+        const Info& p = *parentInfo;
+        const float px = m.a * x + m.c * y + p.x;
+        const float py = m.b * x + m.d * y + p.y;
+        x = px;
+        y = py;
+        sx *= p.scaleX;
+        sy *= p.scaleY;
+        kx += p.skewX;
+        ky += p.skewY;
+    }
+    info.x = x;
+    info.y = y;
+    info.scaleX = sx;
+    info.scaleY = sy;
+    info.skewX = kx;
+    info.skewY = ky;
+    return BoneTransformMath::linearPart(sx, sy, kx, ky);
+}
+
+template <typename Tweened, typename Info>
+inline void Bone::copyExtras(const Tweened& tweened, Info& info) {
+    info.zOrder = tweened.zOrder;
+    info.extraTurns = tweened.extraTurns;
+    info.hasColor = tweened.hasColor;
+    info.a = tweened.a;
+    info.r = tweened.r;
+    info.g = tweened.g;
+    info.b = tweened.b;
+}
+
+}  // namespace mirelstudio
