@@ -29,6 +29,7 @@
 #include "tests/support/network_test_loop.h"
 #include "bench/arq_benchmark_server.h"
 #include "zorodero/net/arq/async_arq_connection.h"
+#include "zorodero/net/server_manager.h"
 #include "zorodero/common/net_settings.h"
 #include "zorodero/net/tcp/async_connection.h"
 #include "zorodero/net/udp/async_udp_connection.h"
@@ -368,6 +369,9 @@ void BM_ArqSendToArrival_Library(benchmark::State& state) {
     boost::asio::post(serverLoop.io(), [&] {
         listener->stop();
         listener->close_all();
+        // The registry of started servers holds this one to the process's end, past its loop, whose timer
+        // service its connections' timers need when they go.
+        async::server_manager::instance().stop_all();
         closed.set_value();
     });
     closed.get_future().wait();
