@@ -205,9 +205,13 @@ private:
 class bench_udp_client : public async::async_udp_connection {
 public:
     using async_udp_connection::async_udp_connection;
+    std::atomic<bool> closed{false};
 
 protected:
-    void post_close_notification() override { remove_from_manager(); }
+    void post_close_notification() override {
+        remove_from_manager();
+        closed.store(true);
+    }
 };
 
 void BM_UdpSendToArrival_Library(benchmark::State& state) {
@@ -225,6 +229,9 @@ void BM_UdpSendToArrival_Library(benchmark::State& state) {
         sink.wait_for(++sent);
     }
     client->disconnect();
+    // The disconnect ends on the loop: left to the loop's end, the connection and its host stayed held by
+    // each other.
+    zubo::testing::wait_until([&] { return client->closed.load(); });
 }
 BENCHMARK(BM_UdpSendToArrival_Library)->UseRealTime();
 
