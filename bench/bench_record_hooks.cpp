@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "bench/script_host_main.h"
 #include "engine/game/i_event_recorder.h"
 #include "engine/game/i_record_data.h"
 #include "engine/game/i_record_stream.h"
@@ -172,4 +173,4 @@ BENCHMARK(BM_RandomHookedTraceOn);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseScriptHost(argc, argv); }

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "bench/script_host_main.h"
 #include "engine/python/i_script_files.h"
 #include "engine/python/python.h"
 #include "engine/python/sandbox/sandbox.h"
@@ -144,4 +145,4 @@ BENCHMARK(BM_DictStoreProtectedCallsAllowed);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseScriptHost(argc, argv); }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench/script_host_main.h"
 #include "engine/python/i_script_files.h"
 #include "engine/python/python.h"
 
@@ -128,4 +129,4 @@ BENCHMARK(BM_IPythonCallFunctionIfExistsMissing);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksThenReleaseScriptHost(argc, argv); }

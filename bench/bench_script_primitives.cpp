@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/python_timing.h"
+#include "bench/world_scene_main.h"
 #include "engine/game/engine_interfaces.h"
 #include "engine/python/binding/math3d_module.h"
 #include "engine/world/python/py_world_module.h"
@@ -80,4 +81,4 @@ BENCHMARK(BM_NumpyStripRecords)->UseManualTime()->Iterations(50)->Unit(benchmark
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksThenClearScenes(argc, argv); }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "bench/world_scene_main.h"
 #include "engine/python/binding/math3d_module.h"
 #include "engine/world/python/py_scene.h"
 #include "engine/world/python/py_space_object.h"
@@ -77,4 +78,4 @@ BENCHMARK(BM_PlainMethodCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksThenClearScenes(argc, argv); }

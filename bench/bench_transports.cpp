@@ -29,6 +29,7 @@
 #include "tests/support/network_test_loop.h"
 #include "bench/arq_benchmark_server.h"
 #include "zorodero/net/arq/async_arq_connection.h"
+#include "zorodero/net/server_manager.h"
 #include "zorodero/common/net_settings.h"
 #include "zorodero/net/tcp/async_connection.h"
 #include "zorodero/net/udp/async_udp_connection.h"
@@ -204,9 +205,13 @@ private:
 class bench_udp_client : public async::async_udp_connection {
 public:
     using async_udp_connection::async_udp_connection;
+    std::atomic<bool> closed{false};
 
 protected:
-    void post_close_notification() override { remove_from_manager(); }
+    void post_close_notification() override {
+        remove_from_manager();
+        closed.store(true);
+    }
 };
 
 void BM_UdpSendToArrival_Library(benchmark::State& state) {
@@ -224,6 +229,9 @@ void BM_UdpSendToArrival_Library(benchmark::State& state) {
         sink.wait_for(++sent);
     }
     client->disconnect();
+    // The disconnect ends on the loop: left to the loop's end, the connection and its host stayed held by
+    // each other.
+    zubo::testing::wait_until([&] { return client->closed.load(); });
 }
 BENCHMARK(BM_UdpSendToArrival_Library)->UseRealTime();
 
@@ -368,6 +376,9 @@ void BM_ArqSendToArrival_Library(benchmark::State& state) {
     boost::asio::post(serverLoop.io(), [&] {
         listener->stop();
         listener->close_all();
+        // The registry of started servers holds this one to the process's end, past its loop, whose timer
+        // service its connections' timers need when they go.
+        async::server_manager::instance().stop_all();
         closed.set_value();
     });
     closed.get_future().wait();
