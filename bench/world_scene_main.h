@@ -5,8 +5,8 @@
 #include "engine/world/scene/scene_registry.h"
 
 // The main of a benchmark whose scripts make scenes: the benchmarks run, then the scenes go as the world's
-// shut-down lets them go. Left to the registry's own end at exit, they would go after the node pool and
-// the managers their nodes and views return to, which end before it.
+// shut-down lets them go. Left to the registry's own end at exit, a scene's primitives would go after the
+// vertex buffers' manager, which ends before it.
 inline int RunBenchmarksThenClearScenes(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -7,10 +7,12 @@
 #include "engine/python/python.h"
 #include "engine/utils/log_front.h"
 #include "engine/world/model/manager_summary.h"
+#include "engine/world/lighting/render_view_mgr.h"
 #include "engine/world/scene/scene.h"
 #include "engine/world/interface/i_render_dependency.h"
 #include "engine/world/scene/scene_script.h"
 #include "engine/world/space/i_world_host.h"
+#include "engine/world/space/space_node.h"
 #include "engine/world/effects/world_controller.h"
 
 namespace zubo::world {
@@ -18,6 +20,13 @@ namespace zubo::world {
 SceneRegistry& SceneRegistry::Instance() {
     static SceneRegistry registry;
     return registry;
+}
+
+// What a scene gives back as it goes is made before the registry, so that it is still there when a
+// process ends without the world's shut-down and the registry's end frees the scenes left.
+SceneRegistry::SceneRegistry() {
+    SpaceNode::GetPool();
+    RenderViewMgr::Instance();
 }
 
 SceneRegistry::~SceneRegistry() { Clear(); }

@@ -44,7 +44,7 @@ public:
     void Clear() override;
 
 private:
-    SceneRegistry() = default;
+    SceneRegistry();
 
     // Lets go of the current scene; true when that destroyed it.
     bool LeaveCurrent();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,18 @@ TEST_F(SceneRegistryTest, SceneTracksAreMadeByTheTrackFactoryAndFoundByPath) {
     scene->Destroy();
     EXPECT_EQ(factory.made[1].references, 0) << "the scene lets its tracks go";
     World::Instance().SetUnits(World::DefaultUnits());
+}
+
+// A process that ends without the world's shut-down frees the scenes left as the registry goes, after
+// which what they give back (their nodes' pool, the render views) must still be there.
+TEST(SceneRegistryAtExitTest, ScenesLeftAtExitGoCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SceneRegistry::Instance().Create(100.0f, 50.0f, 100.0f);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
