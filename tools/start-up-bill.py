@@ -32,6 +32,10 @@ def programs(build):
     entries = {}
     for test in json.loads(listing)["tests"]:
         command = test.get("command") or []
+        # The sanitizer build's launcher (tests/support/forked_tests) comes first: the start counted is its
+        # program's, which each server pays once and a fresh start pays per entry.
+        if command and os.path.basename(command[0]) == "zubo_test_launcher":
+            command = command[1:]
         if not command:
             continue
         path = os.path.realpath(command[0])

@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Runs a command in a scratch folder of its own (TMPDIR) and, once it ends, removes the folder and waits
+for every process it left behind: the sanitizer build's test servers (tests/support/forked_tests) leave
+when their folder goes. They are reaped here, so that their CPU time, and that of the tests they forked,
+counts in this process's children's time (what GNU time reports) as a fresh start's does.
+
+usage: tools/with-descendants.py COMMAND [ARGUMENTS...]
+"""
+import ctypes
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    libc = ctypes.CDLL(None, use_errno=True)
+    # Orphans below this process become its children instead of init's.
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        print("with-descendants: cannot become a subreaper", file=sys.stderr)
+        return 1
+    scratch = tempfile.mkdtemp(prefix="zubo-tests-")
+    try:
+        status = subprocess.call(sys.argv[1:], env=dict(os.environ, TMPDIR=scratch))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    while True:
+        try:
+            os.wait()
+        except ChildProcessError:
+            break
+    return status if status >= 0 else 128 - status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
