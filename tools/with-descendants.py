@@ -26,15 +26,26 @@ def main():
         print("with-descendants: cannot become a subreaper", file=sys.stderr)
         return 1
     scratch = tempfile.mkdtemp(prefix="zubo-tests-")
+    status = None
+    left = 0
     try:
-        status = subprocess.call(sys.argv[1:], env=dict(os.environ, TMPDIR=scratch))
+        command = subprocess.Popen(sys.argv[1:], env=dict(os.environ, TMPDIR=scratch))
+        # Servers that leave while the command runs are reaped as they go.
+        while status is None:
+            pid, code = os.wait()
+            if pid == command.pid:
+                status = os.waitstatus_to_exitcode(code)
+            else:
+                left += 1
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     while True:
         try:
             os.wait()
+            left += 1
         except ChildProcessError:
             break
+    print(f"with-descendants: {left} processes left behind were reaped", file=sys.stderr)
     return status if status >= 0 else 128 - status
 
 

@@ -74,9 +74,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// Started in a session of its own and not as the launcher's child, with nothing of the test's files:
-// CTest waits for a test's output to close and kills a timed-out test's children, and neither may
-// reach a server other tests use.
+// Started as nobody's child but init's, with nothing of the test's files: CTest waits for a test's
+// output to close and kills a timed-out test's children, and neither may reach a server other tests
+// use. It stays in CTest's session: the scheduler shares the CPU between sessions, and a server's
+// tests in a session of their own would get a share of the machine as if they were one process.
 bool StartServer(const std::vector<std::string>& arguments, const std::string& socket) {
     std::vector<std::string> serverArguments{arguments.front()};
     for (const std::string& argument : ArgumentsButTestFilter({arguments.begin() + 1, arguments.end()})) {
@@ -98,7 +99,6 @@ bool StartServer(const std::vector<std::string>& arguments, const std::string& s
     const int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
     const pid_t starter = nothing >= 0 ? fork() : -1;
     if (starter == 0) {
-        setsid();
         if (fork() == 0) {
             for (int file = 0; file < 3; ++file) {
                 dup2(nothing, file);

@@ -28,6 +28,7 @@ struct ProbeRun {
     pid_t launcher = -1;
     pid_t process = -1;  // the process that ran the probe's test
     pid_t parent = -1;
+    pid_t session = -1;
 };
 
 ProbeRun Finish(StartedCommand& started, const std::string& input = "") {
@@ -39,11 +40,13 @@ ProbeRun Finish(StartedCommand& started, const std::string& input = "") {
     run.err = ended.err;
     int process = -1;
     int parent = -1;
+    int session = -1;
     const size_t said = run.out.find("process ");
     if (said != std::string::npos &&
-        std::sscanf(run.out.c_str() + said, "process %d parent %d", &process, &parent) == 2) {
+        std::sscanf(run.out.c_str() + said, "process %d parent %d session %d", &process, &parent, &session) == 3) {
         run.process = process;
         run.parent = parent;
+        run.session = session;
     }
     return run;
 }
@@ -139,7 +142,7 @@ TEST_F(LauncherTest, EndsAsTheTestEndedWhenServedAndWhenRunDirectly) {
     }
 }
 
-TEST_F(LauncherTest, TheTestHasTheLaunchersStandardStreams) {
+TEST_F(LauncherTest, TheTestHasTheLaunchersStandardStreamsAndSession) {
     const ProbeRun run = RunProbe("Passes", "a line in\n");
     NoteServer(run);
     EXPECT_EQ(run.status, 0) << run.out << run.err;
@@ -148,6 +151,8 @@ TEST_F(LauncherTest, TheTestHasTheLaunchersStandardStreams) {
     EXPECT_NE(run.out.find("read 'a line in'"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "to the error stream\n");
+    // The scheduler shares the CPU between sessions: a served test competes with the others as one of them.
+    EXPECT_EQ(run.session, getsid(0));
 }
 
 TEST_F(LauncherTest, LaunchersStartingTogetherShareOneServer) {

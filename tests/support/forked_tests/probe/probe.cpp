@@ -26,7 +26,8 @@ const bool g_threadStarted = [] {
 }();
 
 void SayWhoRuns() {
-    std::printf("process %d parent %d\n", static_cast<int>(getpid()), static_cast<int>(getppid()));
+    std::printf("process %d parent %d session %d\n", static_cast<int>(getpid()), static_cast<int>(getppid()),
+                static_cast<int>(getsid(0)));
     std::fflush(stdout);
 }
 
