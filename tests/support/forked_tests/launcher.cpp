@@ -14,12 +14,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "tests/support/forked_tests/protocol.h"
@@ -34,12 +36,20 @@ constexpr int kServerStartMilliseconds = 120 * 1000;
 // every program's tests would otherwise keep one per program.
 constexpr size_t kMaxServers = 24;
 
+std::optional<int> Connect(const std::string& path);
+
+// A killed server's socket stays behind, answered by nobody: only those that answer count.
 size_t ServersIn(const std::string& folder) {
     size_t count = 0;
     if (DIR* entries = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(entries)) {
             const std::string_view name = entry->d_name;
-            count += name.size() > 7 && name.substr(name.size() - 7) == ".socket";
+            if (name.size() > kSocketSuffix.size() && name.substr(name.size() - kSocketSuffix.size()) == kSocketSuffix) {
+                if (const std::optional<int> connection = Connect(folder + "/" + std::string(name))) {
+                    close(*connection);
+                    ++count;
+                }
+            }
         }
         closedir(entries);
     }
@@ -58,7 +68,8 @@ std::optional<int> Connect(const std::string& path) {
     do {
         connected = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     } while (connected != 0 && errno == EINTR);
-    if (connected != 0) {
+    // Only a server of our own user gets our test's files.
+    if (connected != 0 || !PeerIsUs(connection)) {
         close(connection);
         return std::nullopt;
     }
@@ -78,7 +89,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 // output to close and kills a timed-out test's children, and neither may reach a server other tests
 // use. It stays in CTest's session: the scheduler shares the CPU between sessions, and a server's
 // tests in a session of their own would get a share of the machine as if they were one process.
-bool StartServer(const std::vector<std::string>& arguments, const std::string& socket) {
+bool StartServer(const std::vector<std::string>& arguments, const std::string& socket,
+                 const std::string& processState) {
     std::vector<std::string> serverArguments{arguments.front()};
     for (const std::string& argument : ArgumentsButTestFilter({arguments.begin() + 1, arguments.end()})) {
         serverArguments.push_back(argument);
@@ -90,6 +102,7 @@ bool StartServer(const std::vector<std::string>& arguments, const std::string& s
     constexpr int kReadyFile = 3;
     environment.push_back(std::string(kServerSocketVariable) + "=" + socket);
     environment.push_back(std::string(kServerReadyVariable) + "=" + std::to_string(kReadyFile));
+    environment.push_back(std::string(kServerStateVariable) + "=" + processState);
     std::vector<char*> argumentPointers = Pointers(serverArguments);
     std::vector<char*> environmentPointers = Pointers(environment);
     int ready[2];
@@ -130,7 +143,8 @@ bool StartServer(const std::vector<std::string>& arguments, const std::string& s
 
 // The connection to the program's server, started here when none answers; one launcher starts it
 // while the others wait on the lock.
-std::optional<int> ConnectToServer(const std::vector<std::string>& arguments, const ServerPlace& place) {
+std::optional<int> ConnectToServer(const std::vector<std::string>& arguments, const ServerPlace& place,
+                                   const std::string& processState) {
     if (std::optional<int> connection = Connect(place.socket)) {
         return connection;
     }
@@ -147,7 +161,7 @@ std::optional<int> ConnectToServer(const std::vector<std::string>& arguments, co
         // Nobody listens there: what is left is a server's that died.
         unlink(place.socket.c_str());
         const std::string folder = place.socket.substr(0, place.socket.rfind('/'));
-        if (ServersIn(folder) < kMaxServers && StartServer(arguments, place.socket)) {
+        if (ServersIn(folder) < kMaxServers && StartServer(arguments, place.socket, processState)) {
             connection = Connect(place.socket);
         }
     }
@@ -155,20 +169,35 @@ std::optional<int> ConnectToServer(const std::vector<std::string>& arguments, co
     return connection;
 }
 
+// A test whose server went before its end may have left processes in its group writing to our files:
+// they go before the test runs once more.
+bool EndTestGroup(pid_t group) {
+    // Killed, they go at once; a minute is a group nobody reaps.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (kill(-group, SIGKILL) == 0) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // The test's wait status, or none when the server did not run it to its end.
-std::optional<int> RunServed(const std::vector<std::string>& arguments) {
+std::optional<int> RunInServersChild(const std::vector<std::string>& arguments) {
     struct stat program;
     const std::optional<std::string> folder = WorkingFolder();
     if (!folder || stat(arguments.front().c_str(), &program) != 0) {
         return std::nullopt;
     }
     Request request;
-    request.key = KeyMaterial(program, *folder, {arguments.begin() + 1, arguments.end()}, environ);
+    const std::string processState = ProcessState();
+    request.key = KeyMaterial(program, *folder, {arguments.begin() + 1, arguments.end()}, environ, processState);
     const std::optional<ServerPlace> place = PlaceOfServer(request.key);
     if (!place) {
         return std::nullopt;
     }
-    const std::optional<int> connection = ConnectToServer(arguments, *place);
+    const std::optional<int> connection = ConnectToServer(arguments, *place, processState);
     if (!connection) {
         return std::nullopt;
     }
@@ -183,6 +212,12 @@ std::optional<int> RunServed(const std::vector<std::string>& arguments) {
     }
     close(*connection);
     if (!ended || ended->kind != ReplyKind::kEnded) {
+        if (started && started->kind == ReplyKind::kStarted && started->value > 0 &&
+            !EndTestGroup(started->value)) {
+            std::fprintf(stderr, "zubo_test_launcher: the processes of test %d outlive its server\n",
+                         static_cast<int>(started->value));
+            _exit(1);
+        }
         return std::nullopt;
     }
     return ended->value;
@@ -207,7 +242,7 @@ std::optional<int> RunServed(const std::vector<std::string>& arguments) {
 }
 
 // The listing of a build's test discovery, and a run the caller switched off, start the program itself.
-bool ServedRun(const std::vector<std::string>& arguments) {
+bool MayBeServed(const std::vector<std::string>& arguments) {
     const char* off = std::getenv("ZUBO_FORKED_TESTS");
     if (off != nullptr && std::strcmp(off, "0") == 0) {
         return false;
@@ -230,8 +265,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (ServedRun(arguments)) {
-        if (const std::optional<int> status = RunServed(arguments)) {
+    if (MayBeServed(arguments)) {
+        if (const std::optional<int> status = RunInServersChild(arguments)) {
             EndAs(*status);
         }
     }

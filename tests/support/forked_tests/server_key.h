@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a forked test's start has to agree on with its server: the program file (a rebuilt program
-// is another), the working folder, the arguments but the test filter and the whole environment.
+// is another), the working folder, the arguments but the test filter, the whole environment and the
+// process state a started program inherits (signal mask and ignored signals, nice, CPU affinity, limits).
 // Everything a test program does before main depends on nothing else, so a child of a server with
 // the same key starts where a fresh start would.
 namespace zubo::testing::forked {
@@ -16,10 +18,17 @@ namespace zubo::testing::forked {
 // server reports its readiness on. A server's children and the runs they start never see them.
 inline constexpr const char* kServerSocketVariable = "ZUBO_TEST_SERVER_SOCKET";
 inline constexpr const char* kServerReadyVariable = "ZUBO_TEST_SERVER_READY";
+// The process state of the launcher that started the server, as ProcessState() read it before the
+// start: what ran before the server's main may change the server's own (a sanitizer's core limit).
+inline constexpr const char* kServerStateVariable = "ZUBO_TEST_SERVER_STATE";
+
+// The state a program started from this process inherits, as text.
+std::string ProcessState();
 
 // `arguments` leaves out the program's own name; `environment` is an environ-style list.
 std::string KeyMaterial(const struct stat& program, const std::string& workingFolder,
-                        const std::vector<std::string>& arguments, char* const* environment);
+                        const std::vector<std::string>& arguments, char* const* environment,
+                        const std::string& processState);
 
 // The arguments a key counts, and those a server is started with.
 std::vector<std::string> ArgumentsButTestFilter(const std::vector<std::string>& arguments);
@@ -31,6 +40,12 @@ struct ServerPlace {
     std::string lock;
 };
 std::optional<ServerPlace> PlaceOfServer(const std::string& keyMaterial);
+// The place of the server listening at `socket`.
+ServerPlace PlaceOfSocket(const std::string& socket);
+inline constexpr std::string_view kSocketSuffix = ".socket";
+
+// Whether the process at the connection's other end runs as this one's user.
+bool PeerIsUs(int connection);
 
 std::optional<std::string> WorkingFolder();
 

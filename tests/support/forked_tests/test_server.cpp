@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <optional>
 #include <string>
@@ -41,10 +42,17 @@ struct Job {
 };
 
 struct Place {
-    std::string socket;
-    std::string lock;
+    ServerPlace files;
     ino_t socketNode = 0;
 };
+
+// The signals that end a server (CTest's Ctrl-C reaches its group): it leaves as when idle, with its tests.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t g_endingSignal = 0;
+
+void NoteEndingSignal(int signal) {
+    g_endingSignal = signal;
+}
 
 // The request's arguments outlive the server's frame: the child's main goes on with them.
 std::vector<std::string> g_arguments;
@@ -63,20 +71,29 @@ size_t ThreadCount() {
 
 bool IsStillOurs(const Place& place) {
     struct stat now;
-    return stat(place.socket.c_str(), &now) == 0 && now.st_ino == place.socketNode;
+    return stat(place.files.socket.c_str(), &now) == 0 && now.st_ino == place.socketNode;
 }
 
-// Under the launchers' lock, so that a launcher never finds a socket nobody will answer.
-void Withdraw(const Place& place) {
-    const int lock = open(place.lock.c_str(), O_RDWR | O_CLOEXEC);
+// Under the launchers' lock, so that no launcher starts a second server while this one leaves. Those
+// that connected before the socket went are refused and run their tests themselves.
+void Withdraw(const Place& place, int listener) {
+    const int lock = open(place.files.lock.c_str(), O_RDWR | O_CLOEXEC);
     if (lock >= 0) {
         flock(lock, LOCK_EX);
     }
     if (IsStillOurs(place)) {
-        unlink(place.socket.c_str());
+        unlink(place.files.socket.c_str());
     }
     if (lock >= 0) {
         close(lock);
+    }
+    fcntl(listener, F_SETFL, fcntl(listener, F_GETFL) | O_NONBLOCK);
+    int connection;
+    while ((connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0 || errno == EINTR) {
+        if (connection >= 0) {
+            SendReply(connection, {ReplyKind::kRefused, 0});
+            close(connection);
+        }
     }
 }
 
@@ -103,6 +120,13 @@ public:
         struct sigaction waited {};
         waited.sa_handler = SIG_DFL;
         sigaction(SIGCHLD, &waited, &startingChildAction);
+        // Without SA_RESTART: the signal ends the server's wait in poll.
+        struct sigaction ending {};
+        ending.sa_handler = NoteEndingSignal;
+        sigemptyset(&ending.sa_mask);
+        for (size_t index = 0; index < std::size(kEndingSignals); ++index) {
+            sigaction(kEndingSignals[index], &ending, &startingEndingActions[index]);
+        }
     }
 
     // Returns only in a child, with its request.
@@ -115,8 +139,8 @@ public:
                 watched.push_back({job.connection, static_cast<short>(job.connection >= 0 ? POLLIN : 0), 0});
             }
             const int ready = poll(watched.data(), watched.size(), kTickMilliseconds);
-            if (ready < 0 && errno != EINTR) {
-                Withdraw(place);
+            if ((ready < 0 && errno != EINTR) || g_endingSignal != 0) {
+                Withdraw(place, listener);
                 Leave(jobs);
             }
             // The run's scratch folder went with the run.
@@ -138,7 +162,7 @@ public:
                     }
                 }
             } else if (jobs.empty() && std::chrono::steady_clock::now() - lastActivity > kIdleTime) {
-                Withdraw(place);
+                Withdraw(place, listener);
                 Leave(jobs);
             }
         }
@@ -176,6 +200,10 @@ private:
     std::optional<Request> Accept() {
         const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (connection < 0) {
+            return std::nullopt;
+        }
+        if (!PeerIsUs(connection)) {
+            close(connection);
             return std::nullopt;
         }
         // A launcher sends its request at once; a stuck peer must not hold the server.
@@ -249,6 +277,9 @@ private:
         }
         umask(request.fileMask);
         sigaction(SIGCHLD, &startingChildAction, nullptr);
+        for (size_t index = 0; index < std::size(kEndingSignals); ++index) {
+            sigaction(kEndingSignals[index], &startingEndingActions[index], nullptr);
+        }
     }
 
     Place place;
@@ -256,6 +287,7 @@ private:
     std::string key;
     std::list<Job> jobs;
     struct sigaction startingChildAction {};
+    struct sigaction startingEndingActions[std::size(kEndingSignals)] {};
 };
 
 std::optional<int> Listen(const std::string& path) {
@@ -310,9 +342,12 @@ void ServeForkedTests(int& argc, char**& argv) {
     const std::string path = socket;
     const char* readyText = std::getenv(kServerReadyVariable);
     const int ready = readyText != nullptr ? std::atoi(readyText) : -1;
+    const char* stateText = std::getenv(kServerStateVariable);
+    const std::string processState = stateText != nullptr ? stateText : "";
     // Not for the children, nor for the death tests' fresh runs they start.
     unsetenv(kServerSocketVariable);
     unsetenv(kServerReadyVariable);
+    unsetenv(kServerStateVariable);
     if (ready >= 0) {
         fcntl(ready, F_SETFD, FD_CLOEXEC);
     }
@@ -322,7 +357,7 @@ void ServeForkedTests(int& argc, char**& argv) {
     if (!folder || !listener || stat("/proc/self/exe", &program) != 0) {
         _exit(1);
     }
-    Place place{path, path.substr(0, path.size() - std::strlen(".socket")) + ".lock", 0};
+    Place place{PlaceOfSocket(path), 0};
     struct stat made;
     if (stat(path.c_str(), &made) != 0) {
         _exit(1);
@@ -338,7 +373,7 @@ void ServeForkedTests(int& argc, char**& argv) {
         environment.push_back(const_cast<char*>(entry.c_str()));
     }
     environment.push_back(nullptr);
-    Server server(place, *listener, KeyMaterial(program, *folder, arguments, environment.data()));
+    Server server(place, *listener, KeyMaterial(program, *folder, arguments, environment.data(), processState));
     if (ready >= 0) {
         const char byte = 'R';
         if (write(ready, &byte, 1) != 1) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,8 +32,14 @@ struct ProbeRun {
     pid_t process = -1;  // the process that ran the probe's test
     pid_t parent = -1;
     pid_t session = -1;
+    int termBlocked = -1;
+    int usr2Ignored = -1;
+    int termDefault = -1;
+    int nice = -100;
+    int cpus = -1;
 };
 
+// The process that ran the test last says which it is.
 ProbeRun Finish(StartedCommand& started, const std::string& input = "") {
     ProbeRun run;
     run.launcher = started.pid;
@@ -41,9 +50,12 @@ ProbeRun Finish(StartedCommand& started, const std::string& input = "") {
     int process = -1;
     int parent = -1;
     int session = -1;
-    const size_t said = run.out.find("process ");
+    const size_t said = run.out.rfind("process ");
     if (said != std::string::npos &&
-        std::sscanf(run.out.c_str() + said, "process %d parent %d session %d", &process, &parent, &session) == 3) {
+        std::sscanf(run.out.c_str() + said,
+                    "process %d parent %d session %d term-blocked %d usr2-ignored %d term-default %d nice %d cpus %d",
+                    &process, &parent, &session, &run.termBlocked, &run.usr2Ignored, &run.termDefault, &run.nice,
+                    &run.cpus) == 8) {
         run.process = process;
         run.parent = parent;
         run.session = session;
@@ -51,9 +63,13 @@ ProbeRun Finish(StartedCommand& started, const std::string& input = "") {
     return run;
 }
 
-StartedCommand StartProbe(const std::string& test) {
-    return StartCommand({ZUBO_TEST_LAUNCHER, ZUBO_FORKED_TEST_PROBE, "--gtest_filter=Probe." + test},
-                        {.in = true, .out = true, .err = true});
+// `before` runs first and execs the rest: the launcher with the process state it leaves.
+StartedCommand StartProbe(const std::string& test, std::vector<std::string> before = {}) {
+    for (const std::string& argument : {std::string(ZUBO_TEST_LAUNCHER), std::string(ZUBO_FORKED_TEST_PROBE),
+                                        "--gtest_filter=Probe." + test}) {
+        before.push_back(argument);
+    }
+    return StartCommand(before, {.in = true, .out = true, .err = true});
 }
 
 ProbeRun RunProbe(const std::string& test, const std::string& input = "") {
@@ -70,6 +86,18 @@ bool IsGone(pid_t process) {
     // A zombie nobody reaped yet has ended too.
     const size_t end = line.rfind(')');
     return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'Z';
+}
+
+pid_t ParentOf(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/stat");
+    std::string line;
+    std::getline(status, line);
+    const size_t end = line.rfind(')');
+    int parent = -1;
+    if (end != std::string::npos) {
+        std::sscanf(line.c_str() + end + 1, " %*c %d", &parent);
+    }
+    return parent;
 }
 
 // Waits for what the launcher's other processes do on their own; a minute is a hang, not a slow machine.
@@ -90,12 +118,23 @@ class LauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(scratch.Path().empty());
+        for (const char* name : kChangedVariables) {
+            const char* value = std::getenv(name);
+            saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
         setenv("TMPDIR", scratch.Path().string().c_str(), 1);
         unsetenv("ZUBO_FORKED_TESTS");
     }
 
     // The servers these tests started leave once their folder goes.
     void TearDown() override {
+        for (size_t index = 0; index < saved.size(); ++index) {
+            if (saved[index]) {
+                setenv(kChangedVariables[index], saved[index]->c_str(), 1);
+            } else {
+                unsetenv(kChangedVariables[index]);
+            }
+        }
         std::vector<pid_t> servers = startedServers;
         fs::remove_all(scratch.Path());
         for (const pid_t server : servers) {
@@ -119,6 +158,9 @@ protected:
         return count;
     }
 
+    // The next test's scratch folder goes under the TMPDIR the program started with.
+    static constexpr const char* kChangedVariables[] = {"TMPDIR", "ZUBO_FORKED_TESTS", "ZUBO_PROBE_THREAD"};
+    std::vector<std::optional<std::string>> saved;
     ScratchFolder scratch{"forked-tests"};
     std::vector<pid_t> startedServers;
 };
@@ -210,6 +252,72 @@ TEST_F(LauncherTest, RunsTheProgramItselfWhereNoServerCanServe) {
         EXPECT_EQ(run.process, run.launcher);
     }
     unsetenv("ZUBO_PROBE_THREAD");
+}
+
+// A child has the process state of its own launcher, not that of the one that started the server.
+TEST_F(LauncherTest, ALauncherInAnotherStateGetsAServerOfItsOwn) {
+    cpu_set_t cpus;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(cpus), &cpus), 0);
+    int firstCpu = 0;
+    while (!CPU_ISSET(firstCpu, &cpus)) {
+        ++firstCpu;
+    }
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    const std::vector<std::string> changed = {
+        "nice", "-n", "5", "taskset", "-c", std::to_string(firstCpu), "python3", "-c",
+        "import os, signal, sys\n"
+        "signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM])\n"
+        "signal.signal(signal.SIGUSR2, signal.SIG_IGN)\n"
+        "os.execv(sys.argv[1], sys.argv[1:])\n"};
+    std::vector<ProbeRun> runs;
+    for (const bool change : {false, true, false, true}) {
+        StartedCommand started = StartProbe("Passes", change ? changed : std::vector<std::string>{});
+        runs.push_back(Finish(started));
+        const ProbeRun& run = runs.back();
+        NoteServer(run);
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_NE(run.process, run.launcher) << run.out;
+        EXPECT_EQ(run.termBlocked, change ? 1 : 0) << run.out;
+        EXPECT_EQ(run.usr2Ignored, change ? 1 : 0) << run.out;
+        EXPECT_EQ(run.termDefault, 1) << run.out;
+        EXPECT_EQ(run.nice, change ? std::min(nice + 5, 19) : nice) << run.out;
+        EXPECT_EQ(run.cpus, change ? 1 : CPU_COUNT(&cpus)) << run.out;
+    }
+    EXPECT_NE(runs[0].parent, runs[1].parent);
+    EXPECT_EQ(runs[0].parent, runs[2].parent);
+    EXPECT_EQ(runs[1].parent, runs[3].parent);
+}
+
+// The server goes in the middle of a test: what the test started goes before the launcher runs it itself.
+TEST_F(LauncherTest, ATestWhoseServerGoesRunsOnceMoreAlone) {
+    struct Ending {
+        int signal;
+        size_t socketsLeft;  // a signal it catches withdraws its socket
+    };
+    for (const Ending ending : {Ending{SIGKILL, 1}, Ending{SIGTERM, 0}, Ending{SIGINT, 0}, Ending{SIGHUP, 0}}) {
+        fs::remove_all(scratch.Path() / "zubo-test-servers");
+        fs::remove(scratch.Path() / "first-run");
+        fs::remove(scratch.Path() / "second-run");
+        StartedCommand started = StartProbe("RunsTwiceWithAHelper");
+        const fs::path mark = scratch.Path() / "first-run";
+        ASSERT_TRUE(Eventually([&mark] { return fs::exists(mark); }));
+        pid_t test = -1;
+        pid_t helper = -1;
+        std::ifstream(mark) >> test >> helper;
+        ASSERT_GT(helper, 0);
+        const pid_t server = ParentOf(test);
+        ASSERT_GT(server, 1);
+        ASSERT_NE(server, started.pid);
+        kill(server, ending.signal);
+        const ProbeRun run = Finish(started);
+        EXPECT_EQ(run.status, 0) << ending.signal << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find("the second run"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("the first run's helper"), std::string::npos) << ending.signal << "\n" << run.out;
+        EXPECT_EQ(run.process, run.launcher);
+        EXPECT_TRUE(Eventually([helper] { return IsGone(helper); }));
+        EXPECT_TRUE(Eventually([server] { return IsGone(server); }));
+        EXPECT_EQ(ServerSockets(), ending.socketsLeft) << ending.signal;
+    }
 }
 
 }  // namespace
