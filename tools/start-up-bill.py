@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+# prctl's option (linux/prctl.h) that makes orphans below a process its children.
+PR_SET_CHILD_SUBREAPER = 36
+
 # An empty start that takes longer is not an empty start: it is cut off and marked.
 START_TIMEOUT = 60
 
@@ -118,7 +121,7 @@ def main():
     parser.add_argument("--served", action="store_true", help="price the launcher's entries as served")
     arguments = parser.parse_args()
     # The servers the served starts leave behind are reaped here, with their CPU.
-    if arguments.served and ctypes.CDLL(None).prctl(36, 1, 0, 0, 0) != 0:  # PR_SET_CHILD_SUBREAPER
+    if arguments.served and ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         parser.error("--served needs to become a subreaper")
     if arguments.runs < 1:
         parser.error("--runs must be at least 1")

@@ -12,8 +12,29 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 PR_SET_CHILD_SUBREAPER = 36
+# The servers leave within a second of their folder going: a minute is one that does not.
+LEFT_TIMEOUT = 60
+
+
+def children():
+    """The processes whose parent is this one, with their command lines."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+            if parent == os.getpid():
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                    command = cmdline.read().replace(b"\0", b" ").decode(errors="replace").strip()
+                found.append(f"{entry} {command}")
+        except (OSError, IndexError, ValueError):
+            continue
+    return found
 
 
 def main():
@@ -39,12 +60,21 @@ def main():
                 left += 1
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+    deadline = time.monotonic() + LEFT_TIMEOUT
     while True:
         try:
-            os.wait()
-            left += 1
+            pid, _ = os.waitpid(-1, os.WNOHANG)
         except ChildProcessError:
             break
+        if pid != 0:
+            left += 1
+        elif time.monotonic() > deadline:
+            still = children()
+            print(f"with-descendants: {len(still)} processes left behind still run after {LEFT_TIMEOUT} s:",
+                  *still, sep="\n  ", file=sys.stderr)
+            break
+        else:
+            time.sleep(0.05)
     print(f"with-descendants: {left} processes left behind were reaped", file=sys.stderr)
     return status if status >= 0 else 128 - status
 

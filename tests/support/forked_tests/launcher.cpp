@@ -44,7 +44,8 @@ size_t ServersIn(const std::string& folder) {
     if (DIR* entries = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(entries)) {
             const std::string_view name = entry->d_name;
-            if (name.size() > kSocketSuffix.size() && name.substr(name.size() - kSocketSuffix.size()) == kSocketSuffix) {
+            if (name.size() > kSocketSuffix.size() &&
+                name.substr(name.size() - kSocketSuffix.size()) == kSocketSuffix) {
                 if (const std::optional<int> connection = Connect(folder + "/" + std::string(name))) {
                     close(*connection);
                     ++count;
@@ -212,8 +213,7 @@ std::optional<int> RunInServersChild(const std::vector<std::string>& arguments) 
     }
     close(*connection);
     if (!ended || ended->kind != ReplyKind::kEnded) {
-        if (started && started->kind == ReplyKind::kStarted && started->value > 0 &&
-            !EndTestGroup(started->value)) {
+        if (started && started->kind == ReplyKind::kStarted && started->value > 0 && !EndTestGroup(started->value)) {
             std::fprintf(stderr, "zubo_test_launcher: the processes of test %d outlive its server\n",
                          static_cast<int>(started->value));
             _exit(1);

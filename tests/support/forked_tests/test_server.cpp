@@ -50,9 +50,7 @@ struct Place {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t g_endingSignal = 0;
 
-void NoteEndingSignal(int signal) {
-    g_endingSignal = signal;
-}
+void NoteEndingSignal(int signal) { g_endingSignal = signal; }
 
 // The request's arguments outlive the server's frame: the child's main goes on with them.
 std::vector<std::string> g_arguments;
@@ -287,7 +285,7 @@ private:
     std::string key;
     std::list<Job> jobs;
     struct sigaction startingChildAction {};
-    struct sigaction startingEndingActions[std::size(kEndingSignals)] {};
+    struct sigaction startingEndingActions[std::size(kEndingSignals)]{};
 };
 
 std::optional<int> Listen(const std::string& path) {

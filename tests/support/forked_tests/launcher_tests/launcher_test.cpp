@@ -65,8 +65,8 @@ ProbeRun Finish(StartedCommand& started, const std::string& input = "") {
 
 // `before` runs first and execs the rest: the launcher with the process state it leaves.
 StartedCommand StartProbe(const std::string& test, std::vector<std::string> before = {}) {
-    for (const std::string& argument : {std::string(ZUBO_TEST_LAUNCHER), std::string(ZUBO_FORKED_TEST_PROBE),
-                                        "--gtest_filter=Probe." + test}) {
+    for (const std::string& argument :
+         {std::string(ZUBO_TEST_LAUNCHER), std::string(ZUBO_FORKED_TEST_PROBE), "--gtest_filter=Probe." + test}) {
         before.push_back(argument);
     }
     return StartCommand(before, {.in = true, .out = true, .err = true});
@@ -263,12 +263,18 @@ TEST_F(LauncherTest, ALauncherInAnotherStateGetsAServerOfItsOwn) {
         ++firstCpu;
     }
     const int nice = getpriority(PRIO_PROCESS, 0);
-    const std::vector<std::string> changed = {
-        "nice", "-n", "5", "taskset", "-c", std::to_string(firstCpu), "python3", "-c",
-        "import os, signal, sys\n"
-        "signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM])\n"
-        "signal.signal(signal.SIGUSR2, signal.SIG_IGN)\n"
-        "os.execv(sys.argv[1], sys.argv[1:])\n"};
+    const std::vector<std::string> changed = {"nice",
+                                              "-n",
+                                              "5",
+                                              "taskset",
+                                              "-c",
+                                              std::to_string(firstCpu),
+                                              "python3",
+                                              "-c",
+                                              "import os, signal, sys\n"
+                                              "signal.pthread_sigmask(signal.SIG_BLOCK, [signal.SIGTERM])\n"
+                                              "signal.signal(signal.SIGUSR2, signal.SIG_IGN)\n"
+                                              "os.execv(sys.argv[1], sys.argv[1:])\n"};
     std::vector<ProbeRun> runs;
     for (const bool change : {false, true, false, true}) {
         StartedCommand started = StartProbe("Passes", change ? changed : std::vector<std::string>{});

@@ -50,8 +50,8 @@ void SayWhoRuns() {
     sched_getaffinity(0, sizeof(cpus), &cpus);
     std::printf("process %d parent %d session %d term-blocked %d usr2-ignored %d term-default %d nice %d cpus %d\n",
                 static_cast<int>(getpid()), static_cast<int>(getppid()), static_cast<int>(getsid(0)),
-                sigismember(&blocked, SIGTERM), usr2.sa_handler == SIG_IGN ? 1 : 0, term.sa_handler == SIG_DFL ? 1 : 0, getpriority(PRIO_PROCESS, 0),
-                CPU_COUNT(&cpus));
+                sigismember(&blocked, SIGTERM), usr2.sa_handler == SIG_IGN ? 1 : 0, term.sa_handler == SIG_DFL ? 1 : 0,
+                getpriority(PRIO_PROCESS, 0), CPU_COUNT(&cpus));
     std::fflush(stdout);
 }
 
