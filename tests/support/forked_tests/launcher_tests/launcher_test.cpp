@@ -237,7 +237,11 @@ TEST_F(LauncherTest, RunsTheProgramItselfWhereNoServerCanServe) {
     // A socket path past the address's length.
     const std::string deep = scratch.Path().string() + "/" + std::string(120, 'd');
     ASSERT_TRUE(fs::create_directories(deep));
-    for (const std::string& folder : {file, deep}) {
+    // A servers' folder others may enter.
+    const std::string open = scratch.Path().string() + "/open";
+    ASSERT_TRUE(fs::create_directories(open + "/zubo-test-servers"));
+    fs::permissions(open + "/zubo-test-servers", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    for (const std::string& folder : {file, deep, open}) {
         setenv("TMPDIR", folder.c_str(), 1);
         const ProbeRun run = RunProbe("ExitsSeven");
         EXPECT_EQ(run.status, 7) << folder << "\n" << run.out << run.err;
