@@ -42,6 +42,26 @@ function(zubo_test_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# The sanitizer build's test programs pay most of a test's CPU for starting (the loader's relocation of
+# the sanitizers' records in the shared engine libraries, their globals, the static initialisers): there
+# CTest runs each test through the launcher (tests/support/forked_tests), which forks it from a server
+# of its program started once. The ThreadSanitizer build has a thread of its own in every process, and
+# the others start fast: they start each test afresh.
+if(ZUBO_SANITIZE)
+  option(ZUBO_FORKED_TESTS "Run the sanitizer build's tests in children of a server per test program" ON)
+endif()
+set(ZUBO_TEST_LAUNCHER_DIRECTORY ${CMAKE_BINARY_DIR}/tests/support/forked_tests)
+
+# Gives a GoogleTest program its main (GoogleTest's, which waits as a server when the launcher starts
+# it so) and the launcher in front of its tests: before gtest_discover_tests, which reads the launcher.
+function(zubo_test_main target)
+  target_link_libraries(${target} PRIVATE zubo_test_main)
+  if(ZUBO_SANITIZE AND ZUBO_FORKED_TESTS)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${ZUBO_TEST_LAUNCHER_DIRECTORY}/zubo_test_launcher)
+    add_dependencies(${target} zubo_test_launcher)
+  endif()
+endfunction()
+
 # One test executable per library, labelled with the library's name so that
 # `ctest -L <name>` runs just that library's tests. Each test runs in a process of its own, unless
 # SHARDS is given: then ctest runs that many processes, each a share of the tests, which suits
@@ -57,11 +77,15 @@ function(zubo_test_suite name)
   endif()
   zubo_test_sources(sources)
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main zubo_lsan_options)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest zubo_lsan_options)
+  zubo_test_main(${name}_tests)
   if(ARG_SHARDS)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(index RANGE ${last})
-      add_test(NAME ${name}.shard${index} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      # Each shard runs once with an environment of its own: a server would serve it once, so it starts
+      # the program itself (a target's file, not the target, leaves the launcher out).
+      add_test(NAME ${name}.shard${index} COMMAND $<TARGET_FILE:${name}_tests>
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${index} PROPERTIES LABELS ${name}
                            ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}${shard_environment}")
     endforeach()

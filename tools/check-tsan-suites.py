@@ -31,10 +31,11 @@ def read_tests(build):
 
 
 def program_of(command, build):
-    """The test program of the build a test's command runs, past an environment-setting launcher; None
-    for a command from outside the build."""
+    """The test program of the build a test's command runs, past an environment-setting launcher and the
+    sanitizer build's forking one; None for a command from outside the build."""
     words = list(command)
-    while words and (os.path.basename(words[0]) in ("env", "cmake") or words[0] in ("-E",) or "=" in words[0]):
+    while words and (os.path.basename(words[0]) in ("env", "cmake", "zubo_test_launcher") or words[0] in ("-E",)
+                     or "=" in words[0]):
         words.pop(0)
     if words and os.path.isabs(words[0]) and not os.path.realpath(words[0]).startswith(os.path.realpath(build) + os.sep):
         return None

@@ -66,7 +66,8 @@ if ! $report_only && ! $build_only; then
   if [ -z "${DISPLAY:-}" ]; then
     display=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
   fi
-  taskset -c "$cores" /usr/bin/time -v -o "$build/test.time" \
+  # The test servers outlive ctest by seconds and are nobody's children: reaped by the wrapper, their CPU counts.
+  taskset -c "$cores" /usr/bin/time -v -o "$build/test.time" python3 "$root/tools/with-descendants.py" \
     "${display[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$build/test.log" 2>&1 || test_status=$?
   echo "$test_status" >"$build/test.status"
 fi

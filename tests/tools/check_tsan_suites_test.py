@@ -10,11 +10,12 @@ import unittest
 
 TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "check-tsan-suites.py")
 
-# (name, label, command): a gtest program, one started through an environment, a script test, a check
-# the system's python3 runs (in any build). The build folder is /b.
+# (name, label, command): a gtest program, one through the forking launcher, one started through an
+# environment, a script test, a check the system's python3 runs (in any build). The build folder is /b.
 TESTS = [
     ("render_texture.Loads.OnAWorker", "render_texture", ["/b/render_texture_tests", "--gtest_filter=x"]),
-    ("render_texture_group.Groups.Load", "render_texture_group", ["/b/render_texture_group_tests"]),
+    ("render_texture_group.Groups.Load", "render_texture_group",
+     ["/b/tests/support/forked_tests/zubo_test_launcher", "/b/render_texture_group_tests"]),
     ("mapview.MapViewTest.Paints", "mapview", ["/usr/bin/env", "A=1", "/b/mapview_tests"]),
     ("mapview.ClientMapViewTest.Runs", "mapview", ["/b/mapview_client_tests"]),
     ("pymirel.test_log_function", "pymirel", ["/b/script_runner", "test_log_function"]),
