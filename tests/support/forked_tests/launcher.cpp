@@ -36,7 +36,8 @@ constexpr int kServerStartMilliseconds = 120 * 1000;
 // every program's tests would otherwise keep one per program.
 constexpr size_t kMaxServers = 24;
 
-std::optional<int> Connect(const std::string& path);
+// A failed connect leaves its errno in *failure (0 for any other failure).
+std::optional<int> Connect(const std::string& path, int* failure = nullptr);
 
 // A killed server's socket stays behind, answered by nobody: only those that answer count.
 size_t ServersIn(const std::string& folder) {
@@ -57,7 +58,10 @@ size_t ServersIn(const std::string& folder) {
     return count;
 }
 
-std::optional<int> Connect(const std::string& path) {
+std::optional<int> Connect(const std::string& path, int* failure) {
+    if (failure != nullptr) {
+        *failure = 0;
+    }
     const int connection = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (connection < 0) {
         return std::nullopt;
@@ -69,6 +73,9 @@ std::optional<int> Connect(const std::string& path) {
     do {
         connected = connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     } while (connected != 0 && errno == EINTR);
+    if (connected != 0 && failure != nullptr) {
+        *failure = errno;
+    }
     // Only a server of our own user gets our test's files.
     if (connected != 0 || !PeerIsUs(connection)) {
         close(connection);
@@ -157,9 +164,11 @@ std::optional<int> ConnectToServer(const std::vector<std::string>& arguments, co
     do {
         locked = flock(lock, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
-    std::optional<int> connection = locked == 0 ? Connect(place.socket) : std::nullopt;
-    if (!connection && locked == 0) {
-        // Nobody listens there: what is left is a server's that died.
+    int failure = 0;
+    std::optional<int> connection = locked == 0 ? Connect(place.socket, &failure) : std::nullopt;
+    if (!connection && locked == 0 && (failure == ECONNREFUSED || failure == ENOENT)) {
+        // Nobody listens there: what is left is a server's that died. Any other failure (no file
+        // descriptor left, say) says nothing of the server, whose tests its socket's removal would end.
         unlink(place.socket.c_str());
         const std::string folder = place.socket.substr(0, place.socket.rfind('/'));
         if (ServersIn(folder) < kMaxServers && StartServer(arguments, place.socket, processState)) {
