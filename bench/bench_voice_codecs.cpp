@@ -98,7 +98,10 @@ const std::string& MessageFile() {
             frame.count = 160;
             encoder.Encode(frame);
         }
-        const std::string file = "/tmp/bench_voice_codecs_" + std::to_string(getpid()) + ".amr";
+        // Under the run's scratch folder, which goes with it.
+        const char* folder = std::getenv("TMPDIR");
+        const std::string file = std::string(folder != nullptr ? folder : "/tmp") + "/bench_voice_codecs_" +
+                                 std::to_string(getpid()) + ".amr";
         std::FILE* out = std::fopen(file.c_str(), "wb");
         if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
             std::abort();
@@ -120,7 +123,13 @@ void PlayerDecode(benchmark::State& state) {
 }
 
 void FfmpegDecode(benchmark::State& state) {
-    const std::string command = "ffmpeg -v error -i " + MessageFile() + " -f null - 2>/dev/null";
+    // The scratch folder comes from the environment: quoted for the shell, whatever it holds.
+    std::string quoted = "'";
+    for (char c : MessageFile()) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    quoted += "'";
+    const std::string command = "ffmpeg -v error -i " + quoted + " -f null - 2>/dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("ffmpeg failed");
