@@ -87,7 +87,7 @@ constexpr DeclaredOverload kView_windowShouldClose[] = {{"virtual bool windowSho
     Row { #NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME "_static", &GLView::NAME>, true, kView_##NAME }
 
 const Row kViewRows[] = {
-    Row{"createWithRect", &pymirel_method<"pymirel_mirel2d_GLView_createWithRect_static", &CreateWithRect, 1.0f>, true,
+    Row{"createWithRect", &pymirel_method<"pymirel_mirel2d_GLView_createWithRect_static", &CreateWithRect, Real(1.0f)>, true,
         kView_createWithRect},
     ZUBO_VIEW_ROW(end),
     ZUBO_VIEW_ROW(getContentScaleFactor),
