@@ -74,7 +74,8 @@ protected:
 
 private:
     // Throws with the place in the source that failed (the caller's file and line).
-    [[noreturn]] static void Fail(const char* what, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+    [[noreturn]] static void Fail(const char* what, const char* file = __builtin_FILE(),
+                                  unsigned line = __builtin_LINE());
     // The script host when notices that need a started game may reach the scripts, else null.
     python::IPython* ListeningHost() const { return IsInitialised() ? host : nullptr; }
     void CallRender(const char* function);

@@ -291,7 +291,8 @@ bool SetRootMotionType(Model& model, PyObject* value) {
 }
 
 PyMethodDef g_methods[] = {
-    TargetFunction<"play_animation", "O|fififb", ModelOwner, &PlayAnimation, Real(-1.0f), 16, Real(0.0f), 2, Real(1.0f), 1>(
+    TargetFunction<"play_animation", "O|fififb", ModelOwner, &PlayAnimation, Real(-1.0f), 16, Real(0.0f), 2, Real(1.0f),
+                   1>(
         "play_animation(anim, transit_time=-1.0, transit_type=TRANSIT_TYPE_DEFAULT, init_time=0.0, "
         "loop=PLAY_FLAG_DEF_LOOP, speed_rate=1.0, async=True) -> bool; False for a name the model lacks."),
     TargetFunction<"play_animation_add", "O|ffii", ModelOwner, &PlayAnimationAdd, Real(0.0f), Real(1.0f), 2, 1>(
@@ -302,8 +303,8 @@ PyMethodDef g_methods[] = {
     TargetFunction<"play_anim_group", "O|fifi", ModelOwner, &PlayAnimGroup, Real(-1.0f), 16, Real(1.0f), 0>(
         "play_anim_group(group, transit_time=-1.0, transit_type=16, speed_rate=1.0, add_anim_type=0): a group of "
         "the file by name, or a list of (anim, priority, weight, init_time, sync_to[, loop[, rate]])."),
-    TargetFunction<"play_animation_attach", "OO|OOfbff", ModelOwner, &PlayAnimationAttach, nullptr, nullptr, Real(150.0f), 1,
-                   Real(-1.0f), Real(1.0f)>(
+    TargetFunction<"play_animation_attach", "OO|OOfbff", ModelOwner, &PlayAnimationAttach, nullptr, nullptr,
+                   Real(150.0f), 1, Real(-1.0f), Real(1.0f)>(
         "play_animation_attach(anim, bone, except_bone=None, layer=None, fade_time=150.0, is_loop=True, "
         "attach_time=-1.0, smooth_factor=1.0): plays on the bone's sub-tree in layer 0 to 2."),
     UnparsedTargetFunction<"stop_animation_attach", ModelOwner, &StopAnimationAttach>(

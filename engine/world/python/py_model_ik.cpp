@@ -202,7 +202,8 @@ const PyMethodDef g_methods[] = {
     TargetFunction<"set_twist_bone", "O|O", ModelOwner, &SetTwistBone, nullptr>("set_twist_bone(bone_name) -> True"),
     TargetFunction<"set_twist_direction", "O|f", ModelOwner, &SetTwistDirection, Real(0.0f)>(
         "set_twist_direction(direction) -> True"),
-    TargetFunction<"set_twist_angles", "O|f", ModelOwner, &SetTwistAngles, Real(0.0f)>("set_twist_angles(angles) -> True"),
+    TargetFunction<"set_twist_angles", "O|f", ModelOwner, &SetTwistAngles, Real(0.0f)>(
+        "set_twist_angles(angles) -> True"),
     TargetFunction<"set_twist_halflife", "f", ModelOwner, &SetTwistHalflife>("set_twist_halflife(seconds) -> True"),
     TargetFunction<"two_bone_ik", "OOf", ModelOwner, &TwoBoneIK>(
         "two_bone_ik(bone, target_pos, weight) -> bool: pulls the bone toward the world point."),

@@ -231,7 +231,8 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
         << log;
     // The table fills as the events come: each kind is logged once, the first row once. The ragdoll comes
     // to rest and the hero bumps a crate on timelines of their own, so each only after the first click.
-    for (const char* late : {"sample: the events table lists its first ragdoll", "sample: the events table lists its first push"}) {
+    for (const char* late :
+         {"sample: the events table lists its first ragdoll", "sample: the events table lists its first push"}) {
         zubo::testing::ExpectInOrder(
             log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
                   "sample: the events table lists its first arrival", "sample: the events table lists its first click",
