@@ -146,6 +146,11 @@ function(zubo_share_common_headers target)
   if(NOT "${options}" STREQUAL "${shared_options}")
     return()
   endif()
+  # Clang refuses a header precompiled with other symbol visibility.
+  get_target_property(visibility ${target} CXX_VISIBILITY_PRESET)
+  if(visibility)
+    return()
+  endif()
   # Nor would a definition the standard headers read (a checked library, a file offset size).
   get_target_property(definitions ${target} COMPILE_DEFINITIONS)
   if(definitions)

@@ -46,7 +46,9 @@ if ! $report_only; then
   # Each compile's and link's CPU time, which a loaded machine inflates far less than its wall time.
   export ZUBO_CPU_TIME_LOG="$build/cpu-times.txt"
   launcher="$root/tools/cpu-time.sh"
+  # The compilers the test command's sanitizer build takes (tools/run-tests.sh).
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
     -DCMAKE_C_LINKER_LAUNCHER="$launcher" -DCMAKE_CXX_LINKER_LAUNCHER="$launcher" "$@" >"$build/configure.log"
 

@@ -20,8 +20,11 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/sanitize"
 phase build
 # The engine's libraries are shared here: linked into each of some sixty test programs, they took over
-# 25 GB of disk with the sanitizers' metadata, more than a CI machine may have free.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED >/dev/null
+# 25 GB of disk with the sanitizers' metadata, more than a CI machine may have free. Clang compiles
+# this build: the tests' unoptimised, instrumented code in well under half GCC's time, the engine's
+# in about the same.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZUBO_SANITIZE=ON -DZUBO_ENGINE_LIBRARY_TYPE=SHARED \
+      -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -256,7 +256,12 @@ bool Tiling::GetNextPoint(const Vector2& position, float radius, uint8_t mask, V
     if (!IsInGrid(start.column, start.row)) {
         return false;
     }
-    const auto [lowColumn, highColumn, lowRow, highRow] = BoxAround(position, radius);
+    // Named, not bound: Clang 14 lets no lambda capture a structured binding.
+    const auto box = BoxAround(position, radius);
+    const int32_t lowColumn = box.lowColumn;
+    const int32_t highColumn = box.highColumn;
+    const int32_t lowRow = box.lowRow;
+    const int32_t highRow = box.highRow;
     const float reach = radius * radius;
     std::deque<int32_t>& queue = nextPointWalks->queues[start.index];
     std::unordered_set<int32_t>& visited = nextPointWalks->visited[start.index];

@@ -86,8 +86,8 @@ CppGame::CppGame(IInterfaceMgr& registry) : Game(registry) {}
 
 CppGame::~CppGame() = default;
 
-[[noreturn]] void CppGame::Fail(const char* what, std::source_location where) {
-    common::FormatExceptionMessage("%s(%u): %s", where.file_name(), static_cast<unsigned>(where.line()), what);
+[[noreturn]] void CppGame::Fail(const char* what, const char* file, unsigned line) {
+    common::FormatExceptionMessage("%s(%u): %s", file, line, what);
     throw std::runtime_error(common::GetExceptionMessage());
 }
 

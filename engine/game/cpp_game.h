@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -100,8 +99,8 @@ protected:
     std::vector<std::string> TakeRecentWarnings();
 
 private:
-    // Throws with the place in the source that failed.
-    [[noreturn]] void Fail(const char* what, std::source_location where = std::source_location::current());
+    // Throws with the place in the source that failed (the caller's file and line).
+    [[noreturn]] void Fail(const char* what, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
     void InitRenderer();
     void AddInputLayers();
     void UpdateStatistics();

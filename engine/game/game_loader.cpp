@@ -1,6 +1,5 @@
 #include "engine/game/game_loader.h"
 
-#include <source_location>
 #include <stdexcept>
 
 #include "engine/game/engine_interfaces.h"
@@ -11,10 +10,10 @@
 namespace zubo::game {
 namespace {
 
-// Throws with the place in the source that failed.
-[[noreturn]] void FailUtils(const char* what, std::source_location where = std::source_location::current()) {
+// Throws with the place in the source that failed (the caller's file and line).
+[[noreturn]] void FailUtils(const char* what, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
     SetEngineInterface(EngineInterface::kUtils, nullptr);
-    common::FormatExceptionMessage("%s(%u): %s", where.file_name(), static_cast<unsigned>(where.line()), what);
+    common::FormatExceptionMessage("%s(%u): %s", file, line, what);
     throw std::runtime_error(common::GetExceptionMessage());
 }
 

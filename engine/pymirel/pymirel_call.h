@@ -24,6 +24,7 @@
 namespace zubo::pymirel {
 
 using python::bind::Name;
+using python::bind::Real;
 
 template <typename F>
 struct Form;

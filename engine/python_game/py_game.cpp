@@ -47,8 +47,8 @@ PyGame::~PyGame() {
         python::SetScriptFiles(nullptr);
 }
 
-[[noreturn]] void PyGame::Fail(const char* what, std::source_location where) {
-    common::FormatExceptionMessage("%s(%u): %s", where.file_name(), static_cast<unsigned>(where.line()), what);
+[[noreturn]] void PyGame::Fail(const char* what, const char* file, unsigned line) {
+    common::FormatExceptionMessage("%s(%u): %s", file, line, what);
     throw std::runtime_error(common::GetExceptionMessage());
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 #include "engine/game/cpp_game.h"
@@ -74,8 +73,9 @@ protected:
     void OnPostWorldRender() override;
 
 private:
-    // Throws with the place in the source that failed.
-    [[noreturn]] static void Fail(const char* what, std::source_location where = std::source_location::current());
+    // Throws with the place in the source that failed (the caller's file and line).
+    [[noreturn]] static void Fail(const char* what, const char* file = __builtin_FILE(),
+                                  unsigned line = __builtin_LINE());
     // The script host when notices that need a started game may reach the scripts, else null.
     python::IPython* ListeningHost() const { return IsInitialised() ? host : nullptr; }
     void CallRender(const char* function);

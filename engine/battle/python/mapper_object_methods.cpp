@@ -44,7 +44,12 @@ uint64_t GetMemoryUsed(BattleField& field) { return field.GetMemoryUsed(); }
 std::vector<UnitIdRecord> GetAllUnitsID(BattleField& field) {
     std::vector<int32_t> ids;
     field.GetAllUnitsID(ids);
-    return {ids.begin(), ids.end()};
+    std::vector<UnitIdRecord> records;
+    records.reserve(ids.size());
+    for (const int32_t id : ids) {
+        records.push_back({id});
+    }
+    return records;
 }
 
 // The walk, the road points and the last road leg; three empty lists for a missing unit.

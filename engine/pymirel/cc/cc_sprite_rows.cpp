@@ -577,7 +577,7 @@ const Row kAnimationRows[] = {
         true, kAnimation_create},
     Row{"createWithSpriteFrames",
         &pymirel_method<"pymirel_mirel2d_Animation_createWithSpriteFrames_static", &Animation::createWithSpriteFrames,
-                        0.0f, 1u>,
+                        Real(0.0f), 1u>,
         true, kAnimation_createWithSpriteFrames},
 };
 

@@ -155,7 +155,10 @@ PyObject* Text(PyObject* self) {
     std::array<unsigned, 16> b{};
     for (size_t i = 0; i < kFieldCount<T>; ++i) {
         v[i] = static_cast<double>(f[i]);
-        b[i] = static_cast<unsigned>(f[i]);
+        // Only byte fields print as integers; a negative float has no unsigned value.
+        if constexpr (kBytes<T>) {
+            b[i] = static_cast<unsigned>(f[i]);
+        }
     }
     std::array<char, std::is_same_v<T, mirel2d::Mat4> ? 512 : 256> text{};
     // One argument a field, as the text's format names them.

@@ -87,8 +87,8 @@ constexpr DeclaredOverload kView_windowShouldClose[] = {{"virtual bool windowSho
     Row { #NAME, &pymirel_method < "pymirel_mirel2d_GLView_" #NAME "_static", &GLView::NAME>, true, kView_##NAME }
 
 const Row kViewRows[] = {
-    Row{"createWithRect", &pymirel_method<"pymirel_mirel2d_GLView_createWithRect_static", &CreateWithRect, 1.0f>, true,
-        kView_createWithRect},
+    Row{"createWithRect", &pymirel_method<"pymirel_mirel2d_GLView_createWithRect_static", &CreateWithRect, Real(1.0f)>,
+        true, kView_createWithRect},
     ZUBO_VIEW_ROW(end),
     ZUBO_VIEW_ROW(getContentScaleFactor),
     ZUBO_VIEW_ROW(getDesignResolutionSize),

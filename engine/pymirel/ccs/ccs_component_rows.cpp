@@ -121,7 +121,7 @@ const Row kComAttributeRows[] = {
     ATTRIBUTE(setString, &ComAttribute::setString, "void setString(const std::string& key, const std::string& value);"),
     ATTRIBUTE(getInt, &ComAttribute::getInt, "int getInt(const std::string& key, int def = 0) const;", 0),
     ATTRIBUTE(getFloat, &ComAttribute::getFloat, "float getFloat(const std::string& key, float def = 0.0f) const;",
-              0.0f),
+              Real(0.0f)),
     ATTRIBUTE(getBool, &ComAttribute::getBool, "bool getBool(const std::string& key, bool def = false) const;", false),
     ATTRIBUTE(getString, &ComAttribute::getString,
               "std::string getString(const std::string& key, const std::string& def = \"\") const;", kNoName),

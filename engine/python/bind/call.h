@@ -7,7 +7,9 @@
 #include <Python.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -24,6 +26,14 @@ template <size_t N>
 struct Name {
     constexpr Name(const char (&text)[N]) { std::copy_n(text, N, value); }
     char value[N];
+};
+
+// A floating-point default given as a template argument, held as its bits: Clang 14 takes no
+// floating-point template arguments. It converts back to the parameter's type exactly.
+struct Real {
+    constexpr Real(double value) : bits(std::bit_cast<uint64_t>(value)) {}
+    constexpr operator double() const { return std::bit_cast<double>(bits); }
+    uint64_t bits;
 };
 
 template <typename F>

@@ -17,6 +17,7 @@ namespace zubo::voice {
 namespace {
 
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 
 // A reference the module keeps; null while the scripts have set none.
@@ -91,10 +92,10 @@ void ConvertVoiceAsync(Voice& voice, const char* from, const char* to) { voice.C
 
 PyMethodDef g_functions[] = {
     TargetFunction<"get_recognizer", "s", VoiceOwner, &GetRecognizer>(docs::kGetRecognizer),
-    TargetFunction<"start_recording", "ssii|f", VoiceOwner, &StartRecording, 1.0f>(docs::kStartRecording),
+    TargetFunction<"start_recording", "ssii|f", VoiceOwner, &StartRecording, Real(1.0f)>(docs::kStartRecording),
     TargetFunction<"stop_recording", "", VoiceOwner, &Voice::StopRecording>(docs::kStopRecording),
     TargetFunction<"is_recording", "", VoiceOwner, &Voice::IsRecording>(docs::kIsRecording),
-    TargetFunction<"play_voice", "s|f", VoiceOwner, &PlayVoice, 1.0f>(docs::kPlayVoice),
+    TargetFunction<"play_voice", "s|f", VoiceOwner, &PlayVoice, Real(1.0f)>(docs::kPlayVoice),
     TargetFunction<"stop_voice", "i", VoiceOwner, &StopVoice>(docs::kStopVoice),
     TargetFunction<"set_voice_cb", "O", VoiceOwner, &SetVoiceCallback>(docs::kSetVoiceCallback),
     TargetFunction<"wait_all_convert_tasks", "", VoiceOwner, &Voice::WaitAllConvertTasks>(docs::kWaitAllConvertTasks),

@@ -22,6 +22,7 @@ namespace {
 using python::bind::EngineInstance;
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 using python::bind::UnparsedTargetFunction;
@@ -174,10 +175,10 @@ bool SetAnimLoop(PyAnimCtrl& ctrl, PyObject* value) {
 }
 
 PyMethodDef g_methods[] = {
-    TargetFunction<"play_animation", "O|fifif", CtrlOwner, &PlayAnimation, -1.0f, 16, 0.0f, 2, 1.0f>(
+    TargetFunction<"play_animation", "O|fifif", CtrlOwner, &PlayAnimation, Real(-1.0f), 16, Real(0.0f), 2, Real(1.0f)>(
         "play_animation(anim, transit_time=-1.0, transit_type=TRANSIT_TYPE_DEFAULT, init_time=0, "
         "loop=PLAY_FLAG_DEF_LOOP, speed_rate=1.0) -> bool"),
-    TargetFunction<"play_anim_group", "O|fifi", CtrlOwner, &PlayAnimGroup, -1.0f, 16, 1.0f, 0>(
+    TargetFunction<"play_anim_group", "O|fifi", CtrlOwner, &PlayAnimGroup, Real(-1.0f), 16, Real(1.0f), 0>(
         "play_anim_group(group, transit_time=-1.0, transit_type=TRANSIT_TYPE_DEFAULT, speed_rate=1.0, "
         "add_anim_type=0): a group of the file by name, or a list of (anim, priority, weight, init_time, sync_to)."),
     TargetFunction<"play_anim_seq", "s", CtrlOwner, &PlayAnimSeq>("play_anim_seq(anim_seq) -> bool"),

@@ -24,6 +24,7 @@ namespace {
 
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 
@@ -212,11 +213,11 @@ bool SetLookAt(ICamera& camera, PyObject* value) {
 }
 
 PyMethodDef g_cameraMethods[] = {
-    TargetFunction<"rotate_x", "f|f", CameraOwner, &RotateX, 0.0f>(
+    TargetFunction<"rotate_x", "f|f", CameraOwner, &RotateX, Real(0.0f)>(
         "rotate_x(angle, dist=0): orbits about the x axis dist ahead."),
-    TargetFunction<"rotate_y", "f|f", CameraOwner, &RotateY, 0.0f>(
+    TargetFunction<"rotate_y", "f|f", CameraOwner, &RotateY, Real(0.0f)>(
         "rotate_y(angle, dist=0): orbits about the y axis dist ahead."),
-    TargetFunction<"set_perspect", "ff|ff", CameraOwner, &SetPerspect, 0.0f, 0.0f>(
+    TargetFunction<"set_perspect", "ff|ff", CameraOwner, &SetPerspect, Real(0.0f), Real(0.0f)>(
         "set_perspect(angle, aspect, min_z=0, max_z=0)"),
     TargetFunction<"set_ortho", "ffff", CameraOwner, &SetOrtho>("set_ortho(width, height, min_z, max_z)"),
     TargetFunction<"world_to_camera", "O", CameraOwner, &WorldToCamera>("world_to_camera(world_pos) -> math3d.vector"),

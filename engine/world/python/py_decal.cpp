@@ -23,6 +23,7 @@ namespace {
 
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 
@@ -127,7 +128,7 @@ bool SetDebugDraw(IDecalObject& decal, PyObject* value) {
 }
 
 PyMethodDef g_decalMethods[] = {
-    TargetFunction<"set_perspect", "ff|ff", DecalOwner, &SetPerspect, 0.0f, 0.0f>(
+    TargetFunction<"set_perspect", "ff|ff", DecalOwner, &SetPerspect, Real(0.0f), Real(0.0f)>(
         "set_perspect(angle, aspect, min_z=0, max_z=0): a perspective projector."),
     TargetFunction<"set_ortho", "ffff", DecalOwner, &SetOrtho>(
         "set_ortho(width, height, min_z, max_z): an orthographic projector."),

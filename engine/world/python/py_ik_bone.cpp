@@ -17,6 +17,7 @@ namespace zubo::world {
 namespace {
 
 using python::bind::NoTarget;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 
@@ -156,7 +157,7 @@ namespace {
 
 const PyMethodDef kIKFunctions[] = {
     TargetFunction<"ik_solve", "OO|iif", NoTarget, &IKSolve, IKChain::kMethodJacobianTranspose, kIKSolveIterations,
-                   kIKSolveEpsilon>(
+                   Real(kIKSolveEpsilon)>(
         "ik_solve(target, ikbone_chain, method=0, iter_max=20, epsilon=0.0001): turns the chain of world.ikbone "
         "toward the target by the Jacobian transpose (0) or cyclic coordinate descent (1); each bone's local_rot, "
         "rotation and position hold the result."),

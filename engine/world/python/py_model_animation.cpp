@@ -24,6 +24,7 @@ namespace {
 
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 using python::bind::UnparsedTargetFunction;
@@ -290,19 +291,20 @@ bool SetRootMotionType(Model& model, PyObject* value) {
 }
 
 PyMethodDef g_methods[] = {
-    TargetFunction<"play_animation", "O|fififb", ModelOwner, &PlayAnimation, -1.0f, 16, 0.0f, 2, 1.0f, 1>(
+    TargetFunction<"play_animation", "O|fififb", ModelOwner, &PlayAnimation, Real(-1.0f), 16, Real(0.0f), 2, Real(1.0f),
+                   1>(
         "play_animation(anim, transit_time=-1.0, transit_type=TRANSIT_TYPE_DEFAULT, init_time=0.0, "
         "loop=PLAY_FLAG_DEF_LOOP, speed_rate=1.0, async=True) -> bool; False for a name the model lacks."),
-    TargetFunction<"play_animation_add", "O|ffii", ModelOwner, &PlayAnimationAdd, 0.0f, 1.0f, 2, 1>(
+    TargetFunction<"play_animation_add", "O|ffii", ModelOwner, &PlayAnimationAdd, Real(0.0f), Real(1.0f), 2, 1>(
         "play_animation_add(anim, init_time=0.0, speed_rate=1.0, loop=2, add_type=1): an additive animation; "
         "add_type 1 adds, 2 subtracts."),
     TargetFunction<"stop_animation_add", "|O", ModelOwner, &StopAnimationAdd, nullptr>(
         "stop_animation_add(anim=None): the current additive animation for None."),
-    TargetFunction<"play_anim_group", "O|fifi", ModelOwner, &PlayAnimGroup, -1.0f, 16, 1.0f, 0>(
+    TargetFunction<"play_anim_group", "O|fifi", ModelOwner, &PlayAnimGroup, Real(-1.0f), 16, Real(1.0f), 0>(
         "play_anim_group(group, transit_time=-1.0, transit_type=16, speed_rate=1.0, add_anim_type=0): a group of "
         "the file by name, or a list of (anim, priority, weight, init_time, sync_to[, loop[, rate]])."),
-    TargetFunction<"play_animation_attach", "OO|OOfbff", ModelOwner, &PlayAnimationAttach, nullptr, nullptr, 150.0f, 1,
-                   -1.0f, 1.0f>(
+    TargetFunction<"play_animation_attach", "OO|OOfbff", ModelOwner, &PlayAnimationAttach, nullptr, nullptr,
+                   Real(150.0f), 1, Real(-1.0f), Real(1.0f)>(
         "play_animation_attach(anim, bone, except_bone=None, layer=None, fade_time=150.0, is_loop=True, "
         "attach_time=-1.0, smooth_factor=1.0): plays on the bone's sub-tree in layer 0 to 2."),
     UnparsedTargetFunction<"stop_animation_attach", ModelOwner, &StopAnimationAttach>(

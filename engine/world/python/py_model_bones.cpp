@@ -24,6 +24,7 @@ namespace {
 
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 using python::bind::UnparsedTargetFunction;
@@ -272,7 +273,7 @@ PyMethodDef g_methods[] = {
         "get_bone_prs(bone) -> (position, rotation, scale) relative to the parent."),
     TargetFunction<"set_bone_prs", "Of|OOO", ModelOwner, &SetBonePrs, nullptr, nullptr, nullptr>(
         "set_bone_prs(bone, weight, pos=None, rot=None, scale=None): blends the given parts into the pose."),
-    TargetFunction<"get_bone_matrix", "O|if", ModelOwner, &GetBoneMatrix, 0, -1.0f>(
+    TargetFunction<"get_bone_matrix", "O|if", ModelOwner, &GetBoneMatrix, 0, Real(-1.0f)>(
         "get_bone_matrix(bone, space_type=SPACE_TYPE_PARENT, time=-1.0) -> math3d.matrix, None for no bone."),
     TargetFunction<"set_bone_matrix", "Of|Oi", ModelOwner, &SetBoneMatrix, nullptr, 0>(
         "set_bone_matrix(bone, weight, mat=None, space_type=0): the bone's record relative to its parent."),
@@ -289,7 +290,7 @@ PyMethodDef g_methods[] = {
         "update_bones_by_step_method(enable=True): False for a static model."),
     UnparsedTargetFunction<"reset_bones", ModelOwner, &ResetBones>(
         "reset_bones(): the bones go back to their pose without animation."),
-    TargetFunction<"lock_bone", "Oi|fff", ModelOwner, &LockBone, 0.0f, 0.0f, 0.0f>(
+    TargetFunction<"lock_bone", "Oi|fff", ModelOwner, &LockBone, Real(0.0f), Real(0.0f), Real(0.0f)>(
         "lock_bone(bone, flags, lock_pos_x=0, lock_pos_y=0, lock_pos_z=0): BONE_LOCK_X, _Y and _Z."),
     TargetFunction<"get_bone_bounding_box", "O", ModelOwner, &GetBoneBoundingBox>(
         "get_bone_bounding_box(bone): the half extents of the bone's box."),

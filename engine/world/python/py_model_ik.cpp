@@ -19,6 +19,7 @@ namespace {
 
 using python::bind::kEndOfTable;
 using python::bind::RaiseOnMismatch;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetFunctionRaising;
 using python::bind::UnparsedTargetFunction;
@@ -192,16 +193,17 @@ const PyMethodDef g_methods[] = {
     TargetFunction<"apply_face_morph", "OOO", ModelOwner, &ApplyFaceMorph>(
         "apply_face_morph(model, sub_gim_filename, face_gim_filename) -> bool"),
     TargetFunction<"ik_solve", "OO|iif", ModelOwner, &IKSolve, IKChain::kMethodJacobianTranspose, kIKSolveIterations,
-                   kIKSolveEpsilon>(
+                   Real(kIKSolveEpsilon)>(
         "ik_solve(target, ikbone_chain, method=0, iter_max=20, epsilon=0.0001): solves the chain of world.ikbone "
         "in place, as world.ik_solve does; ()."),
     TargetFunction<"set_custom_ik_solver", "O", ModelOwner, &SetCustomIKSolver>(
         "set_custom_ik_solver(iksolver): a world.iksolver run over the pose, or None to remove it."),
     TargetFunction<"enable_simple_twist", "b", ModelOwner, &EnableSimpleTwist>("enable_simple_twist(enable) -> True"),
     TargetFunction<"set_twist_bone", "O|O", ModelOwner, &SetTwistBone, nullptr>("set_twist_bone(bone_name) -> True"),
-    TargetFunction<"set_twist_direction", "O|f", ModelOwner, &SetTwistDirection, 0.0f>(
+    TargetFunction<"set_twist_direction", "O|f", ModelOwner, &SetTwistDirection, Real(0.0f)>(
         "set_twist_direction(direction) -> True"),
-    TargetFunction<"set_twist_angles", "O|f", ModelOwner, &SetTwistAngles, 0.0f>("set_twist_angles(angles) -> True"),
+    TargetFunction<"set_twist_angles", "O|f", ModelOwner, &SetTwistAngles, Real(0.0f)>(
+        "set_twist_angles(angles) -> True"),
     TargetFunction<"set_twist_halflife", "f", ModelOwner, &SetTwistHalflife>("set_twist_halflife(seconds) -> True"),
     TargetFunction<"two_bone_ik", "OOf", ModelOwner, &TwoBoneIK>(
         "two_bone_ik(bone, target_pos, weight) -> bool: pulls the bone toward the world point."),

@@ -25,6 +25,7 @@ namespace {
 
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 using python::bind::UnparsedTargetFunction;
@@ -218,7 +219,7 @@ PyMethodDef g_methods[] = {
         "build_physical_bone(bone): builds the chain below the bone again; 'all_bones' every chain."),
     UnparsedTargetFunction<"update_cut_bone", ModelOwner, &UpdateCutBones>(
         "update_cut_bone(): cuts the bones no mesh skins off the animation again."),
-    TargetFunction<"enable_physical_bone", "Obi|f", ModelOwner, &EnablePhysicalBone, 0.0f>(
+    TargetFunction<"enable_physical_bone", "Obi|f", ModelOwner, &EnablePhysicalBone, Real(0.0f)>(
         "enable_physical_bone(bone, enabled, mode, value=0.0): swings the chain below the bone; mode is the body "
         "part whose mesh it belongs to; 'all_bones' switches every chain."),
     TargetFunction<"set_physical_bone_param", "Offfff", ModelOwner, &SetPhysicalBoneParam>(

@@ -43,6 +43,7 @@ using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
 using python::bind::KeywordTargetFunction;
 using python::bind::RaiseOnMismatch;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetFunctionRaising;
 using python::bind::TargetProperty;
@@ -306,7 +307,7 @@ const PyMethodDef kSceneMethods[] = {
     TargetFunction<"get_light_count", "", SceneOwner, &GetLightCount>("The number of the scene's lights."),
     TargetFunction<"set_lod_interval", "i", SceneOwner, &SetLodInterval>(
         "set_lod_interval(frames): frames between level-of-detail updates, below 1 for the default."),
-    TargetFunction<"hide_models", "O|ffifO", SceneOwner, &HideModels, 0.1f, 0.7f, 100, 1.0f, nullptr>(
+    TargetFunction<"hide_models", "O|ffifO", SceneOwner, &HideModels, Real(0.1f), Real(0.7f), 100, Real(1.0f), nullptr>(
         "hide_models(dest, frustum_scale=0.1, z_far_scale=0.7, min_alpha=100, hide_speed=1.0, fade_back=True): the "
         "models of the autohide groups between the active camera and dest fade out."),
     kEndOfTable,

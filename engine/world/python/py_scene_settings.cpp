@@ -17,6 +17,7 @@ namespace zubo::world {
 namespace {
 
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::UnparsedTargetFunction;
 
@@ -131,8 +132,8 @@ PyObject* SetGpuParticlePositions(Scene& scene, PyObject* list) {
 }
 
 const PyMethodDef kSettingsMethods[] = {
-    TargetFunction<"set_fog", "III|ffffffffffff", SceneOwner, &SetFog, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
-                   0.0f, 1.0f, 1.0f, 0.0f>(
+    TargetFunction<"set_fog", "III|ffffffffffff", SceneOwner, &SetFog, Real(0.0f), Real(1.0f), Real(1.0f), Real(0.0f),
+                   Real(0.0f), Real(1.0f), Real(0.0f), Real(0.0f), Real(0.0f), Real(1.0f), Real(1.0f), Real(0.0f)>(
         "set_fog(type, mode, color, start=0.0, end=1.0, density=1.0, height_begin=0.0, height_end=0.0, "
         "shader_density=1.0, height_fog_density=0.0, height_fog_acc_density=0.0, height_fog_decay=0.0, exp=1.0, "
         "fog_max_value=1.0, last=0.0): the scene's fog."),

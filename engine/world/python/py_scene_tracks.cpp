@@ -17,6 +17,7 @@ namespace {
 
 using python::bind::kEndOfTable;
 using python::bind::RaiseOnMismatch;
+using python::bind::Real;
 using python::bind::TargetFunctionRaising;
 
 constexpr uint16_t kAllChannels = 7;
@@ -92,7 +93,7 @@ const PyMethodDef kTrackMethods[] = {
     TargetFunctionRaising<"pause_track", "s", SceneOwner, &PauseTrack,
                           RaiseOnMismatch<&PyExc_TypeError, kPauseTrackParse>>("pause_track(name): stops its clock."),
     TargetFunctionRaising<"attach_to_track", "Os|f", SceneOwner, &AttachToTrack,
-                          RaiseOnMismatch<&PyExc_TypeError, kAttachToTrackParse>, 0.0f>(
+                          RaiseOnMismatch<&PyExc_TypeError, kAttachToTrackParse>, Real(0.0f)>(
         "attach_to_track(object, track_path, transit_time=0.0): the object follows the scene's track."),
     kEndOfTable,
 };

@@ -26,6 +26,7 @@ namespace {
 
 using python::bind::kEndOfProperties;
 using python::bind::kEndOfTable;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetProperty;
 
@@ -162,7 +163,7 @@ PyMethodDef g_simUiMethods[] = {
     {"add_image_ui", AddImageUi, METH_VARARGS,
      "add_image_ui(left, top, w, h, posx, posy, render_order=0) or add_image_ui(texture_clip_name, posx, posy, "
      "render_order=0): adds an image and returns its id."},
-    TargetFunction<"add_text_ui", "ssff|fii", SimUiOwner, &AddTextUi, 0.0f, kUtf8, kTextOrder>(
+    TargetFunction<"add_text_ui", "ssff|fii", SimUiOwner, &AddTextUi, Real(0.0f), kUtf8, kTextOrder>(
         "add_text_ui(text, fontname, posx, posy, max_width=0, encoding=2, render_order=0x7FFFFFFF): adds a line of "
         "text and returns its id."),
     TargetFunction<"set_text", "is|i", SimUiOwner, &SetText, kUtf8>("set_text(id, text, encoding=2): the new text."),

@@ -17,6 +17,7 @@ namespace {
 
 using python::bind::kEndOfTable;
 using python::bind::RaiseOnMismatch;
+using python::bind::Real;
 using python::bind::TargetFunction;
 using python::bind::TargetFunctionRaising;
 using Node = SpaceNodeMethodOwner;
@@ -297,10 +298,11 @@ PyMethodDef g_methods[] = {
     TargetFunction<"move_to", "Of|OOOb", Node, &MoveTo, nullptr, nullptr, nullptr, 1>(
         "move_to(dest, speed, callback=None, user_data=None, starting_point=None, face_dir=True): moves to dest "
         "at speed units a millisecond; callback(object, user_data) runs on arrival."),
-    TargetFunction<"move_to_advanced", "Offfii|fOOOfb", Node, &MoveToAdvanced, 0.0f, nullptr, nullptr, nullptr, 5.0f,
-                   1>("move_to_advanced(target, speed, cur_x, cur_y, aim_index, aim_type, acceleration=0, "
-                      "callback=None, user_data=None, starting_point=None, proximity=5.0, face_dir=True): a bent "
-                      "move towards a point or a bone or socket of the named model."),
+    TargetFunction<"move_to_advanced", "Offfii|fOOOfb", Node, &MoveToAdvanced, Real(0.0f), nullptr, nullptr, nullptr,
+                   Real(5.0f), 1>(
+        "move_to_advanced(target, speed, cur_x, cur_y, aim_index, aim_type, acceleration=0, "
+        "callback=None, user_data=None, starting_point=None, proximity=5.0, face_dir=True): a bent "
+        "move towards a point or a bone or socket of the named model."),
     TargetFunction<"stop_move_to", "", Node, &StopMoveTo>("stop_move_to(): ends the move without calling back."),
     TargetFunction<"update", "", Node, &Update>("update(): updates the object on the node now."),
     TargetFunctionRaising<"enable_frame_skipping", "|b", Node, &EnableFrameSkipping,

@@ -222,8 +222,10 @@ TEST(GridSearchTest, RoutesAgreeWithBoostDijkstra) {
             const auto pick = [&] {
                 int32_t cell = 0;
                 do {
-                    cell = grid.Index(1 + static_cast<int32_t>(random() % (w - 2)),
-                                      1 + static_cast<int32_t>(random() % (h - 2)));
+                    // The row is drawn first, as GCC ordered the two draws when they were arguments.
+                    const int32_t row = 1 + static_cast<int32_t>(random() % (h - 2));
+                    const int32_t column = 1 + static_cast<int32_t>(random() % (w - 2));
+                    cell = grid.Index(column, row);
                 } while (!grid.Free(cell));
                 return cell;
             };
@@ -306,8 +308,10 @@ TEST(GridSearchTest, ScenesGiveTheKeptRoutes) {
             const auto pick = [&] {
                 int32_t cell = 0;
                 do {
-                    cell = grid.Index(1 + static_cast<int32_t>(random() % (scene.side - 2)),
-                                      1 + static_cast<int32_t>(random() % (scene.side - 2)));
+                    // The row is drawn first, as GCC ordered the two draws when they were arguments.
+                    const int32_t row = 1 + static_cast<int32_t>(random() % (scene.side - 2));
+                    const int32_t column = 1 + static_cast<int32_t>(random() % (scene.side - 2));
+                    cell = grid.Index(column, row);
                 } while (!grid.Free(cell));
                 return cell;
             };

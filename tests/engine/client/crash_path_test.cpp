@@ -125,7 +125,7 @@ std::atomic<bool> g_allocating{false};
     }
 }
 
-[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashWhileTheLogIsHeld() {
+[[gnu::noipa]] __attribute__((no_sanitize("undefined"))) void ZuboCrashWhileTheLogIsHeld() {
     static StuckOutput stuck;
     common::EngineLog::Instance().AddOutput(&stuck);
     std::thread([] { common::LogInfo("crash-path: this line holds the log"); }).detach();

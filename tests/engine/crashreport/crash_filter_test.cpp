@@ -37,7 +37,7 @@ volatile uint64_t g_crashMarker = 1;
 // would clone them under names the debugger does not show); the undefined-behaviour checker would stop
 // the first and the fourth before the processor faults. The null pointer is read at run time: a
 // compiler that sees a store to null drops the call as unreachable, and the child would run on.
-[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashByNullWrite() {
+[[gnu::noipa]] __attribute__((no_sanitize("undefined"))) void ZuboCrashByNullWrite() {
     volatile int* volatile nothing = nullptr;
     *nothing = 1;
 }
@@ -49,7 +49,7 @@ volatile uint64_t g_crashMarker = 1;
 // Kept, so that the division is not dropped as a result nobody reads.
 volatile int g_quotient = 0;
 
-[[gnu::noipa, gnu::no_sanitize("undefined")]] void ZuboCrashByDivision(int divisor) {
+[[gnu::noipa]] __attribute__((no_sanitize("undefined"))) void ZuboCrashByDivision(int divisor) {
     volatile int kept = divisor;
     g_quotient = 100 / kept;
 }

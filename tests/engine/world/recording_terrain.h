@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ public:
         return true;
     }
     void UpdateViewer(int32_t id, const Vector3&, float range) override {
-        calls.push_back("update viewer " + std::to_string(id) + " " + std::to_string(static_cast<int>(range)));
+        // A range beyond int's (an unbounded viewer) reads as x86's conversion gives it.
+        const bool fits = range >= -2147483648.0f && range < 2147483648.0f;
+        calls.push_back("update viewer " + std::to_string(id) + " " +
+                        std::to_string(fits ? static_cast<int>(range) : std::numeric_limits<int>::min()));
     }
     int32_t viewers = 100;
     std::vector<std::string> calls;

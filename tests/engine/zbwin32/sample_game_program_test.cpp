@@ -229,11 +229,15 @@ TEST(SampleGameProgramTest, ShowsTheStageHeroEffectAndHudAndAnswersTheButtonAndT
     EXPECT_NE(log.find("sample: the terrain is loaded, 9 chunks, the ground at height 0.00 in the middle"),
               std::string::npos)
         << log;
-    // The table fills as the events come: each kind is logged once, the first row once.
-    zubo::testing::ExpectInOrder(
-        log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
-              "sample: the events table lists its first arrival", "sample: the events table lists its first click",
-              "sample: the events table lists its first ragdoll", "sample: the events table lists its first push"});
+    // The table fills as the events come: each kind is logged once, the first row once. The ragdoll comes
+    // to rest and the hero bumps a crate on timelines of their own, so each only after the first click.
+    for (const char* late :
+         {"sample: the events table lists its first ragdoll", "sample: the events table lists its first push"}) {
+        zubo::testing::ExpectInOrder(
+            log, {"sample: the events table lists its first ping", "sample: the HUD table shows",
+                  "sample: the events table lists its first arrival", "sample: the events table lists its first click",
+                  late});
+    }
     EXPECT_EQ(zubo::testing::CountLines(log, "sample: the events table lists its first ping"), 1u) << log;
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("SCRIPT ERROR"), std::string::npos) << log;

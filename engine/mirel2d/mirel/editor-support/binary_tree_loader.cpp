@@ -173,6 +173,10 @@ rapidjson::Type BinaryTreeLoader::getType(const BinaryTreeNode* node) const {
     if (isBoolean(type)) {
         type = getValue(node)[0] == '0' ? rapidjson::kFalseType : rapidjson::kTrueType;
     }
+    // A damaged file's type beyond the known ones reads as text, its value as it stands.
+    if (type < rapidjson::kNullType || type > rapidjson::kNumberType) {
+        type = rapidjson::kStringType;
+    }
     return static_cast<rapidjson::Type>(type);
 }
 

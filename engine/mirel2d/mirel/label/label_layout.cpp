@@ -105,8 +105,9 @@ void Label::recordPlaceholder(int32_t index) {
 }
 
 // SSE4.1 rounds the positions up in one instruction. The clones' resolver runs while the program is
-// relocated, before ThreadSanitizer's run-time exists, and its instrumented entry would crash there.
-#if defined(__SANITIZE_THREAD__)
+// relocated, before ThreadSanitizer's run-time exists, and its instrumented entry would crash there;
+// Clang (the sanitizer builds' compiler) takes clones only on a function's first declaration.
+#if defined(__SANITIZE_THREAD__) || defined(__clang__)
 #define ZUBO_PLACE_GLYPHS_CLONES
 #else
 #define ZUBO_PLACE_GLYPHS_CLONES __attribute__((target_clones("sse4.1", "default")))

@@ -37,6 +37,8 @@ namespace {
 using namespace game;
 
 // A coordinate drawn from the battle generator itself, so the inputs are as portable as the code.
+// Two draws never share one call's arguments, whose order is the compiler's: the kept digests
+// came from GCC, which evaluated them from the last to the first, and the locals below keep that.
 float Draw(float low, float high) { return low + (high - low) * std::fabs(Random()); }
 
 int32_t DrawInt(int32_t count) { return static_cast<int32_t>(static_cast<uint32_t>(RandomSigned()) % count); }
@@ -262,8 +264,14 @@ void VisionScenarios(std::vector<ScenarioDigest>& out) {
     vision.SetSightSharing(1, 3, true);
     for (int32_t id = 0; id < 30; ++id) {
         clock.time += static_cast<uint32_t>(DrawInt(400));
-        vision.AddSightSpot(drawPoint(), Draw(0.0f, 300.0f), DrawInt(4), DrawInt(2) == 0, DrawInt(2) == 0, true,
-                            DrawInt(3) != 0, static_cast<uint32_t>(DrawInt(5000)), id);
+        const auto duration = static_cast<uint32_t>(DrawInt(5000));
+        const bool permanent = DrawInt(3) != 0;
+        const bool unobstructed = DrawInt(2) == 0;
+        const bool trueSight = DrawInt(2) == 0;
+        const int32_t faction = DrawInt(4);
+        const float radius = Draw(0.0f, 300.0f);
+        const Vector2 position = drawPoint();
+        vision.AddSightSpot(position, radius, faction, trueSight, unobstructed, true, permanent, duration, id);
     }
     vision.RemoveSightSpot(4);
     std::vector<TreeSight> trees;
@@ -301,7 +309,9 @@ void VisionScenarios(std::vector<ScenarioDigest>& out) {
             answers.AddText(vision.DescribeCell(target));
             answers.AddText(terrain.DescribeCell(target));
         }
-        const std::array<float, 3> centre = grid.CellCenter3D(DrawInt(grid.Width()), DrawInt(grid.Height()));
+        const int32_t row = DrawInt(grid.Height());
+        const int32_t column = DrawInt(grid.Width());
+        const std::array<float, 3> centre = grid.CellCenter3D(column, row);
         for (const float value : centre) {
             answers.AddFloat(value);
         }
@@ -370,7 +380,8 @@ void RegionScenarios(std::vector<ScenarioDigest>& out) {
         answers.AddU16(grid.FineRegionAt(b));
     }
     for (int i = 0; i < 25; ++i) {
-        grid.StampCircleAllLayers(drawPoint(), Draw(2.0f, 60.0f), true);
+        const float radius = Draw(2.0f, 60.0f);
+        grid.StampCircleAllLayers(drawPoint(), radius, true);
     }
     grid.SelectLayer(0);
     grid.ComputeCoarseRegions();
@@ -773,16 +784,20 @@ void Command(BattleField& field, int32_t count) {
                 unit->PathFollowing(*other, Draw(0.0f, 40.0f));
             }
             break;
-        case 5:
-            unit->FleeTo(Draw(0.0f, 6.3f), Draw(50.0f, 300.0f));
+        case 5: {
+            const float distance = Draw(50.0f, 300.0f);
+            unit->FleeTo(Draw(0.0f, 6.3f), distance);
             break;
+        }
         case 6:
             unit->Translate(point);
             break;
-        case 7:
-            unit->SpiralMove(point * 0.2f, Draw(-3.0f, 3.0f), Draw(30.0f, 400.0f),
-                             DrawInt(2) == 0 ? kSpiralArchimedean : 0);
+        case 7: {
+            const int32_t mode = DrawInt(2) == 0 ? kSpiralArchimedean : 0;
+            const float value = Draw(30.0f, 400.0f);
+            unit->SpiralMove(point * 0.2f, Draw(-3.0f, 3.0f), value, mode);
             break;
+        }
         case 8:
             unit->Spinning(Draw(-4.0f, 4.0f));
             break;
@@ -928,9 +943,13 @@ void CrowdedPathsScenario(std::vector<ScenarioDigest>& out) {
         }
         switch (DrawInt(6)) {
             case 0:
-            case 1:
-                unit->MainRoadTo(somewhere(), DrawInt(2), DrawInt(2), DrawInt(2) == 0);
+            case 1: {
+                const bool fallback = DrawInt(2) == 0;
+                const int32_t optimisation = DrawInt(2);
+                const int32_t pathType = DrawInt(2);
+                unit->MainRoadTo(somewhere(), pathType, optimisation, fallback);
                 break;
+            }
             case 2:
                 if (other != nullptr && other != unit) {
                     unit->SetTarget(*other, Draw(0.0f, 40.0f));
@@ -1031,42 +1050,63 @@ void ObjectsScenario(std::vector<ScenarioDigest>& out) {
             case 2:
                 field.Translate(id, p, DrawInt(2) == 0);
                 break;
-            case 3:
-                field.SpiralMove(id, p * 0.3f, Draw(-3.0f, 3.0f), Draw(30.0f, 300.0f),
-                                 DrawInt(2) == 0 ? kSpiralArchimedean : 0);
+            case 3: {
+                const int32_t mode = DrawInt(2) == 0 ? kSpiralArchimedean : 0;
+                const float value = Draw(30.0f, 300.0f);
+                field.SpiralMove(id, p * 0.3f, Draw(-3.0f, 3.0f), value, mode);
                 break;
-            case 4:
-                field.SetTarget(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), Draw(0.0f, 40.0f));
+            }
+            case 4: {
+                const float range = Draw(0.0f, 40.0f);
+                field.SetTarget(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), range);
                 break;
-            case 5:
-                field.SetTargetObject(id, any(), Draw(0.0f, 40.0f), 50.0f, 300.0f, 60.0f);
+            }
+            case 5: {
+                const float range = Draw(0.0f, 40.0f);
+                field.SetTargetObject(id, any(), range, 50.0f, 300.0f, 60.0f);
                 break;
-            case 6:
-                field.PathFollowing(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), Draw(0.0f, 60.0f));
+            }
+            case 6: {
+                const float distance = Draw(0.0f, 60.0f);
+                field.PathFollowing(id, DrawInt(2) == 0 ? any() : 100 + DrawInt(7), distance);
                 break;
-            case 7:
-                field.PathFollowingWithOffset(id, any(), {Draw(-60.0f, 60.0f), Draw(-60.0f, 60.0f)});
+            }
+            case 7: {
+                const Vector2 offset{Draw(-60.0f, 60.0f), Draw(-60.0f, 60.0f)};
+                field.PathFollowingWithOffset(id, any(), offset);
                 break;
-            case 8:
-                field.Latching(id, any(), Draw(0.0f, 30.0f));
+            }
+            case 8: {
+                const float distance = Draw(0.0f, 30.0f);
+                field.Latching(id, any(), distance);
                 break;
-            case 9:
-                field.Transport(id, p, Draw(0.0f, 6.0f), 10 + DrawInt(3));
+            }
+            case 9: {
+                const int32_t mode = 10 + DrawInt(3);
+                field.Transport(id, p, Draw(0.0f, 6.0f), mode);
                 break;
-            case 10:
-                field.StopMove(DrawInt(2) == 0 ? id : 100 + DrawInt(7), DrawInt(2) == 0);
+            }
+            case 10: {
+                const bool quiet = DrawInt(2) == 0;
+                field.StopMove(DrawInt(2) == 0 ? id : 100 + DrawInt(7), quiet);
                 break;
+            }
             case 11:
                 field.StopMoveReOrientate2(DrawInt(2) == 0 ? id : 100 + DrawInt(7), p);
                 break;
-            case 12:
-                field.StopMoveReOrientate(DrawInt(2) == 0 ? id : 100 + DrawInt(7), any());
+            case 12: {
+                const int32_t target = any();
+                field.StopMoveReOrientate(DrawInt(2) == 0 ? id : 100 + DrawInt(7), target);
                 break;
+            }
             case 13: {
                 std::array<float, 3> at{};
-                field.MoveOneStep(id, Draw(0.0f, 6.3f), DrawInt(200), &at);
-                field.CastMove(id, {Draw(-50.0f, 50.0f), Draw(0.0f, 80.0f)}, p, {1.0f, 0.5f}, Draw(0.0f, 300.0f),
-                               DrawInt(2) == 0, &at);
+                const int32_t durationMs = DrawInt(200);
+                field.MoveOneStep(id, Draw(0.0f, 6.3f), durationMs, &at);
+                const bool check = DrawInt(2) == 0;
+                const float speed = Draw(0.0f, 300.0f);
+                const Vector2 local{Draw(-50.0f, 50.0f), Draw(0.0f, 80.0f)};
+                field.CastMove(id, local, p, {1.0f, 0.5f}, speed, check, &at);
                 break;
             }
             case 14: {
@@ -1079,7 +1119,8 @@ void ObjectsScenario(std::vector<ScenarioDigest>& out) {
             }
             case 15: {
                 std::vector<int32_t> ids{any(), any(), any(), any()};
-                field.PathFollowing2(ids, any(), Draw(20.0f, 60.0f));
+                const float distance = Draw(20.0f, 60.0f);
+                field.PathFollowing2(ids, any(), distance);
                 break;
             }
             case 16: {
@@ -1100,10 +1141,13 @@ void ObjectsScenario(std::vector<ScenarioDigest>& out) {
                 field.AddBullet(bullet);
                 break;
             }
-            case 17:
-                answers.AddI32(field.CheckProcessAttackAI(id, any(), Draw(20.0f, 80.0f), DrawInt(2) == 0, false));
+            case 17: {
+                const bool noMove = DrawInt(2) == 0;
+                const float range = Draw(20.0f, 80.0f);
+                answers.AddI32(field.CheckProcessAttackAI(id, any(), range, noMove, false));
                 answers.AddI32(field.CheckProcessAttackAIFacingArea(id, any(), false, true));
                 break;
+            }
             case 18:
                 answers.AddI32(
                     field.CheckProcessAttackAIToLocation(id, p, Draw(0.0f, 200.0f), 30.0f, false, true, false));
@@ -1137,14 +1181,22 @@ void ObjectsScenario(std::vector<ScenarioDigest>& out) {
             }
         }
         const Vector2 centre = point();
-        field.Aggregate(centre, Draw(100.0f, 500.0f), Draw(50.0f, 300.0f), Draw(0.0f, 3.0f), any(),
-                        DrawInt(4) * 0x10 | DrawInt(16) | DrawInt(3) * 0x100, found);
+        const int32_t high = DrawInt(4) * 0x10;
+        const int32_t low = DrawInt(16);
+        const int32_t top = DrawInt(3) * 0x100;
+        const int32_t type = high | low | top;
+        const int32_t reference = any();
+        const float p5 = Draw(0.0f, 3.0f);
+        const float p4 = Draw(50.0f, 300.0f);
+        field.Aggregate(centre, Draw(100.0f, 500.0f), p4, p5, reference, type, found);
         for (const int32_t id : found) {
             answers.AddI32(id);
         }
         answers.AddI32(field.GetRegionID(centre));
-        answers.AddI32(field.GetDistance2(any(), any()));
-        answers.AddU8(field.IsInSightOf(any(), DrawInt(2) == 0 ? any() : 100 + DrawInt(7)) ? 1 : 0);
+        const int32_t to = any();
+        answers.AddI32(field.GetDistance2(any(), to));
+        const int32_t target = DrawInt(2) == 0 ? any() : 100 + DrawInt(7);
+        answers.AddU8(field.IsInSightOf(any(), target) ? 1 : 0);
         for (int32_t bullet = 1000; bullet < 1040; ++bullet) {
             answers.AddI32(field.GetBulletStatus(bullet));
         }

@@ -30,7 +30,7 @@
 namespace zubo::world {
 namespace {
 
-class Journal {
+class BuildJournal {
 public:
     void Add(const std::string& line) {
         std::lock_guard<std::mutex> guard(mutex);
@@ -67,7 +67,7 @@ NavigationLayerParams Params(float cellSize, int32_t tileCells) {
 // Builds from the copy it was handed, as a builder must: the triangles it finds show in its build line.
 class RecordingBuilder final : public INavigationBuilder {
 public:
-    explicit RecordingBuilder(Journal& journal) : journal(journal) {}
+    explicit RecordingBuilder(BuildJournal& journal) : journal(journal) {}
     void Initialise(const math3d::BoundingBox& taskBox, const NavigationSceneCopy& copy) override {
         journal.Add("initialise " + Flat(taskBox));
         scene = copy;
@@ -87,14 +87,14 @@ public:
         journal.Add("destroy");
         delete this;
     }
-    Journal& journal;
+    BuildJournal& journal;
     std::thread::id loaderThread = std::this_thread::get_id();
     NavigationSceneCopy scene;
 };
 
 class RecordingNavigation final : public INavigationObject {
 public:
-    explicit RecordingNavigation(Journal& journal) : journal(journal) {}
+    explicit RecordingNavigation(BuildJournal& journal) : journal(journal) {}
     void GetLayerNames(std::vector<std::string>& names) override {
         for (const auto& [name, params] : layers)
             names.push_back(name);
@@ -114,7 +114,7 @@ public:
     void RemoveViewer(int32_t id) override { journal.Add("remove viewer " + std::to_string(id)); }
     void Update() override { ++updates; }
     void Release() override { delete this; }
-    Journal& journal;
+    BuildJournal& journal;
     std::map<std::string, NavigationLayerParams> layers;
     int32_t viewers = 40;
     int updates = 0;
@@ -131,7 +131,7 @@ public:
         journal.Add("create builder");
         return new RecordingBuilder(journal);
     }
-    Journal journal;
+    BuildJournal journal;
     std::map<std::string, NavigationLayerParams> layers;
     RecordingNavigation* made = nullptr;
 };
