@@ -28,7 +28,8 @@ class ArqConnectionTest(unittest.TestCase):
         self.assertEqual(data, SYNC_1)
         sync_2 = SYNC_2.pack(2, 1234567890123456, 0x0123456789ABCDEF, 4242)
         self.peer.send(sync_2, sender)
-        sent, data, sender = self.peer.next('sync_3')
+        # On a loaded machine the client's resend timer may send sync_1 again before sync_2 reaches it.
+        sent, data, sender = self.peer.next('sync_3', lambda data: data[:1] == '\x03')
         self.assertEqual(data, sync_3_of(sync_2))
         self.assertEqual(SYNC_2.unpack(data)[3], (4242 + 0x9E3779B9) & 0xFFFFFFFF)
         self.peer.send(KEEP_ALIVE, sender)
