@@ -103,9 +103,9 @@ private:
     // The info's pose from the tweened frame's and the others: it takes the rest of the frame's
     // fields as they are (copyExtras). Returns the linear part of the world transform; its
     // translation is the info's x and y.
-    template <typename Tweened, typename Info>
+    template <typename Tweened, typename Rest, typename Info>
     [[gnu::always_inline]] static BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version,
-                                                                         const BoneData& rest,
+                                                                         const Rest& rest,
                                                                          const NodeTransform& node,
                                                                          const BoneTransformMath::Linear& parentLinear,
                                                                          const Info* parentInfo, Info& info);

@@ -18,8 +18,8 @@ inline Bone::NodeTransform Bone::nodeTransform() const {
             static_cast<float>(skewY - rotationZY * kDegreesToRadians)};
 }
 
-template <typename Tweened, typename Info>
-inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const BoneData& rest,
+template <typename Tweened, typename Rest, typename Info>
+inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const Rest& rest,
                                                     const NodeTransform& node,
                                                     const BoneTransformMath::Linear& parentLinear,
                                                     const Info* parentInfo, Info& info) {
