@@ -216,8 +216,9 @@ inline void Tween::progress() {
 void Tween::copySpan(Span& out) const {
     out = {{from->x, from->y, from->scaleX, from->scaleY, from->skewX, from->skewY},
            {between->x, between->y, between->scaleX, between->scaleY, between->skewX, between->skewY},
-           spanStart,
-           betweenDuration,
+           static_cast<float>(spanStart),
+           static_cast<float>(spanStart + betweenDuration),
+           static_cast<float>(betweenDuration),
            frameTweenEasing,
            from->easingParams.get(),
            from->easingParamCount,

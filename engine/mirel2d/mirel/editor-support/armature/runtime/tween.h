@@ -61,8 +61,10 @@ private:
     struct Span {
         Pose from;
         Pose by;
-        int spanStart;
-        int betweenDuration;
+        // The span's bounds and length as the key search converts them, converted once.
+        float start;
+        float end;
+        float length;
         int frameTweenEasing;
         const float* easingParams;
         int easingParamCount;
@@ -171,7 +173,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
     }
     // As locate's playedTimeAt, its wrap done above, where a pass ends: the common frame skips its test.
     const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-    if (outsideSpan(playedTime, span.spanStart, span.betweenDuration)) {
+    if (playedTime < span.start || playedTime >= span.end) {
         return Step::kUnusual;
     }
     currentFrame = frame;
@@ -179,7 +181,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
     if (span.frameTweenEasing == TWEEN_EASING_MAX) {
         return Step::kStill;
     }
-    ratio = (playedTime - static_cast<float>(span.spanStart)) / static_cast<float>(span.betweenDuration);
+    ratio = (playedTime - span.start) / span.length;
     const int kind = span.frameTweenEasing != 0 ? span.frameTweenEasing : tweenEasing;
     if (kind != TWEEN_EASING_MAX && kind != 0 && !span.passLastFrame) {
         ratio = ease(ratio, kind, span.easingParams, span.easingParamCount);
