@@ -142,6 +142,9 @@ bool ArmaturePose::update(Armature& armature, float dt) {
 }
 
 void ArmaturePose::poseBones(Armature& armature, float dt) {
+    // A bone's linear part needs its own pose alone, its position its parent's linear part: the
+    // poses first, then every linear part, whose sines need not wait on one another, then the
+    // positions, parents first.
     const size_t count = worlds.size();
     for (size_t i = 0; i < count; ++i) {
         World& slot = worlds[i];
@@ -150,14 +153,24 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
             slot.dirty = slot.dirty || parent->dirty;
         }
         if (slot.dirty) {
-            slot.linear = Bone::composeWorld(slot.tweened, slot.version, slot.rest, slot.node,
-                                             parent != nullptr ? parent->linear : BoneTransformMath::Linear{},
-                                             parent != nullptr ? &parent->info : nullptr, slot.info);
+            Bone::composeOwn(slot.tweened, slot.version, slot.rest, slot.node,
+                             parent != nullptr ? &parent->info : nullptr, slot.info);
             if (slot.extrasDiffer) [[unlikely]] {
                 Cold& cold = colds[i];
                 Bone::copyExtras(cold.tweened, cold.info);
                 slot.extrasDiffer = false;
             }
+        }
+    }
+    for (World& slot : worlds) {
+        if (slot.dirty) {
+            slot.linear = Bone::linearOf(slot.info);
+        }
+    }
+    for (World& slot : worlds) {
+        if (slot.dirty && slot.parent >= 0) {
+            const World& parent = worlds[static_cast<size_t>(slot.parent)];
+            Bone::placeInParent(parent.linear, parent.info, slot.info);
         }
     }
     // The displays read their own bone's world alone: refreshed once every world is, in the order

@@ -109,6 +109,25 @@ private:
                                                                          const NodeTransform& node,
                                                                          const BoneTransformMath::Linear& parentLinear,
                                                                          const Info* parentInfo, Info& info);
+    // composeWorld in its three steps, for a walk that takes each over many bones: the info's
+    // scales and skews, with its x and y still the bone's own; the linear part from them; then the
+    // x and y in the parent's space.
+    template <typename Tweened, typename Rest, typename Info>
+    [[gnu::always_inline]] static void composeOwn(const Tweened& tweened, float version, const Rest& rest,
+                                                  const NodeTransform& node, const Info* parentInfo, Info& info);
+    template <typename Info>
+    static BoneTransformMath::Linear linearOf(const Info& info) {
+        return BoneTransformMath::linearPart(info.scaleX, info.scaleY, info.skewX, info.skewY);
+    }
+    template <typename Info>
+    [[gnu::always_inline]] static void placeInParent(const BoneTransformMath::Linear& parentLinear,
+                                                     const Info& parentInfo, Info& info) {
+        const BoneTransformMath::Linear& m = parentLinear;
+        const float x = info.x;
+        const float y = info.y;
+        info.x = m.a * x + m.c * y + parentInfo.x;
+        info.y = m.b * x + m.d * y + parentInfo.y;
+    }
     template <typename Tweened, typename Info>
     static void copyExtras(const Tweened& tweened, Info& info);
     // Writes the dense block's copy back, when it holds one: before the bone's own state is read

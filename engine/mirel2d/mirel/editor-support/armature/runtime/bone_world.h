@@ -19,10 +19,8 @@ inline Bone::NodeTransform Bone::nodeTransform() const {
 }
 
 template <typename Tweened, typename Rest, typename Info>
-inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const Rest& rest,
-                                                    const NodeTransform& node,
-                                                    const BoneTransformMath::Linear& parentLinear,
-                                                    const Info* parentInfo, Info& info) {
+inline void Bone::composeOwn(const Tweened& tweened, float version, const Rest& rest, const NodeTransform& node,
+                             const Info* parentInfo, Info& info) {
     // Summed in registers and stored once: the stores through the info would otherwise be
     // reloaded after every step.
     float x = tweened.x;
@@ -47,18 +45,11 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
     sy *= node.scaleY;
     kx += node.turnX;
     ky += node.turnY;
-
     if (parentInfo != nullptr) {
-        const BoneTransformMath::Linear& m = parentLinear;
-        const Info& p = *parentInfo;
-        const float px = m.a * x + m.c * y + p.x;
-        const float py = m.b * x + m.d * y + p.y;
-        x = px;
-        y = py;
-        sx *= p.scaleX;
-        sy *= p.scaleY;
-        kx += p.skewX;
-        ky += p.skewY;
+        sx *= parentInfo->scaleX;
+        sy *= parentInfo->scaleY;
+        kx += parentInfo->skewX;
+        ky += parentInfo->skewY;
     }
     info.x = x;
     info.y = y;
@@ -66,7 +57,18 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
     info.scaleY = sy;
     info.skewX = kx;
     info.skewY = ky;
-    return BoneTransformMath::linearPart(sx, sy, kx, ky);
+}
+
+template <typename Tweened, typename Rest, typename Info>
+inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const Rest& rest,
+                                                    const NodeTransform& node,
+                                                    const BoneTransformMath::Linear& parentLinear,
+                                                    const Info* parentInfo, Info& info) {
+    composeOwn(tweened, version, rest, node, parentInfo, info);
+    if (parentInfo != nullptr) {
+        placeInParent(parentLinear, *parentInfo, info);
+    }
+    return linearOf(info);
 }
 
 template <typename Tweened, typename Info>
