@@ -240,32 +240,9 @@ bool ArmaturePose::take(Armature& armature) {
         return false;
     }
     for (Bone* top : armature.getTopBones()) {
-        if (!addBone(armature, top, -1)) {
+        if (!addTree(armature, top, -1, 0)) {
             return false;
         }
-    }
-    // Breadth first: each pass adds the children of the depth the last one added.
-    size_t depthStart = 0;
-    for (int depth = 0; depthStart < worlds.size(); ++depth) {
-        const size_t depthEnd = worlds.size();
-        for (size_t i = depthStart; i < depthEnd; ++i) {
-            const Bone* bone = colds[i].bone;
-            if (bone->childBones.empty()) {
-                continue;
-            }
-            if (depth >= Bone::kMaxDepth) {
-                return false;
-            }
-            for (mirel2d::Node* child : bone->childBones) {
-                if (!addBone(armature, static_cast<Bone*>(child), static_cast<int>(i))) {
-                    return false;
-                }
-            }
-        }
-        depthStart = depthEnd;
-    }
-    for (const Bone* top : armature.getTopBones()) {
-        listShown(top);
     }
     driven.assign(worlds.size(), false);
     for (Tween* tween : player->getTweenList()) {
@@ -283,7 +260,7 @@ bool ArmaturePose::take(Armature& armature) {
     return true;
 }
 
-bool ArmaturePose::addBone(Armature& armature, Bone* bone, int parent) {
+bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth) {
     const Bone* expectedParent = parent >= 0 ? colds[static_cast<size_t>(parent)].bone : nullptr;
     if (bone->poseBlock != nullptr || bone->armature != &armature || bone->handedOut ||
         bone->childArmature != nullptr || bone->armatureParentBone != nullptr || bone->parentBone != expectedParent) {
@@ -312,19 +289,23 @@ bool ArmaturePose::addBone(Armature& armature, Bone* bone, int parent) {
     Bone::copyExtras(*bone->worldInfo, cold.info);
     slot.extrasDiffer = !sameExtras(cold.tweened, cold.info);
     cold.bone = bone;
-    cold.shows = display != nullptr;
+    if (display != nullptr) {
+        shown.push_back(index);
+    }
     bone->poseBlock = this;
     bone->poseSlot = index;
+    if (bone->childBones.empty()) {
+        return true;
+    }
+    if (depth >= Bone::kMaxDepth) {
+        return false;
+    }
+    for (mirel2d::Node* child : bone->childBones) {
+        if (!addTree(armature, static_cast<Bone*>(child), index, depth + 1)) {
+            return false;
+        }
+    }
     return true;
-}
-
-void ArmaturePose::listShown(const Bone* bone) {
-    if (colds[static_cast<size_t>(bone->poseSlot)].shows) {
-        shown.push_back(bone->poseSlot);
-    }
-    for (const mirel2d::Node* child : bone->childBones) {
-        listShown(static_cast<const Bone*>(child));
-    }
 }
 
 }  // namespace mirelstudio

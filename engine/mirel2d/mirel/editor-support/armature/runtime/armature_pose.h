@@ -60,8 +60,7 @@ private:
         int slot = 0;
         Tween::Span span;
     };
-    // What a frame reads and writes of one bone, a depth's bones after the one above (so that a
-    // bone's compose need not wait for the one before), in two cache lines: the tweened
+    // What a frame reads and writes of one bone, parents first, in two cache lines: the tweened
     // pose the walk writes, the constants the compose adds, and the world it writes. The world
     // transform is the linear part and the info's x and y, as the bone's update writes it; the node
     // transform, rest and version are the bone's, which change only with a release.
@@ -82,17 +81,13 @@ private:
         Bone* bone = nullptr;
         Extras tweened;
         Extras info;
-        bool shows = false;
     };
 
     // Builds the block from the bones; false, with no bone marked, when the armature cannot be
     // played on it.
     bool build(Armature& armature);
     bool take(Armature& armature);
-    // One bone's slot after its parent's; false when the block cannot hold it.
-    bool addBone(Armature& armature, Bone* bone, int parent);
-    // The shown slots under bone, in the order of the per-object walk (depth first).
-    void listShown(const Bone* bone);
+    bool addTree(Armature& armature, Bone* bone, int parent, int depth);
     void clear();
     void poseBones(Armature& armature, float dt);
     // The i'th walk's clock and bone: the clocks are the lines the walk reads outside the block,
