@@ -105,8 +105,7 @@ private:
     // translation is the info's x and y.
     template <typename Tweened, typename Rest, typename Info>
     [[gnu::always_inline]] static BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version,
-                                                                         const Rest& rest,
-                                                                         const NodeTransform& node,
+                                                                         const Rest& rest, const NodeTransform& node,
                                                                          const BoneTransformMath::Linear& parentLinear,
                                                                          const Info* parentInfo, Info& info);
     // composeWorld in its three steps, for a walk that takes each over many bones: the info's
