@@ -153,7 +153,7 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
             slot.dirty = slot.dirty || parent->dirty;
         }
         if (slot.dirty) {
-            Bone::composeOwn(slot.tweened, slot.version, slot.rest, slot.node,
+            Bone::composeOwn(slot.tweened, slot.version, *slot.rest, slot.node,
                              parent != nullptr ? &parent->info : nullptr, slot.info);
             if (slot.extrasDiffer) [[unlikely]] {
                 Cold& cold = colds[i];
@@ -279,7 +279,7 @@ bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth
     slot.linear = {m[0], m[1], m[4], m[5]};
     copyPose(*bone->tweenData, slot.tweened);
     copyPose(*bone->worldInfo, slot.info);
-    copyPose(*bone->boneData, slot.rest);
+    slot.rest = bone->boneData;
     slot.node = bone->nodeTransform();
     slot.version = bone->dataVersion;
     slot.parent = parent;

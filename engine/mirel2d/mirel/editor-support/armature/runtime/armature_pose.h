@@ -63,10 +63,12 @@ private:
     // What a frame reads and writes of one bone, parents first, in two cache lines: the tweened
     // pose the walk writes, the constants the compose adds, and the world it writes. The world
     // transform is the linear part and the info's x and y, as the bone's update writes it; the node
-    // transform, rest and version are the bone's, which change only with a release.
+    // transform and version are the bone's, which change only with a release. The rest is read
+    // where the bone reads it: its data is shared by every armature made from it and may be
+    // written without the block knowing.
     struct alignas(64) World {
         Pose tweened;
-        Pose rest;
+        const BoneData* rest = nullptr;
         Bone::NodeTransform node;
         float version = 0;
         int parent = -1;
