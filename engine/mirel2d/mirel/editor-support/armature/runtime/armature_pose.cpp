@@ -49,10 +49,10 @@ bool sameExtras(const A& tweened, const B& info) {
 }  // namespace
 
 mirel2d::Mat4 ArmaturePose::worldOf(int index) const {
-    const World& slot = worlds[static_cast<size_t>(index)];
-    mirel2d::Mat4 world;
-    BoneTransformMath::toMatrix(slot.linear, slot.info.x, slot.info.y, world);
-    return world;
+    const World& world = worlds[static_cast<size_t>(index)];
+    mirel2d::Mat4 transform;
+    BoneTransformMath::toMatrix(world.linear, world.info.x, world.info.y, transform);
+    return transform;
 }
 
 bool ArmaturePose::update(Armature& armature, float dt) {
@@ -98,13 +98,13 @@ bool ArmaturePose::update(Armature& armature, float dt) {
                 break;
             }
             if (step == Tween::Step::kPosed) {
-                World& world = worlds[static_cast<size_t>(walk.slot)];
+                World& world = worlds[static_cast<size_t>(walk.worldIndex)];
                 Tween::writePose(ratio, walk.span.from, walk.span.by, world.tweened);
                 world.dirty = true;
                 if (walk.span.betweenHasColor) [[unlikely]] {
                     // The colour is the bone's frame's own: the block keeps a copy.
                     walk.tween->colourWithinSpan(ratio);
-                    Cold& cold = colds[static_cast<size_t>(walk.slot)];
+                    Cold& cold = colds[static_cast<size_t>(walk.worldIndex)];
                     const FrameData& tweened = *cold.bone->tweenData;
                     cold.tweened.a = tweened.a;
                     cold.tweened.r = tweened.r;
@@ -147,30 +147,30 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
     // positions, parents first.
     const size_t count = worlds.size();
     for (size_t i = 0; i < count; ++i) {
-        World& slot = worlds[i];
-        const World* parent = slot.parent >= 0 ? &worlds[static_cast<size_t>(slot.parent)] : nullptr;
+        World& world = worlds[i];
+        const World* parent = world.parent >= 0 ? &worlds[static_cast<size_t>(world.parent)] : nullptr;
         if (parent != nullptr) {
-            slot.dirty = slot.dirty || parent->dirty;
+            world.dirty = world.dirty || parent->dirty;
         }
-        if (slot.dirty) {
-            Bone::composeOwn(slot.tweened, slot.version, *slot.rest, slot.node,
-                             parent != nullptr ? &parent->info : nullptr, slot.info);
-            if (slot.extrasDiffer) [[unlikely]] {
+        if (world.dirty) {
+            Bone::composeOwn(world.tweened, world.version, *world.rest, world.node,
+                             parent != nullptr ? &parent->info : nullptr, world.info);
+            if (world.extrasDiffer) [[unlikely]] {
                 Cold& cold = colds[i];
                 Bone::copyExtras(cold.tweened, cold.info);
-                slot.extrasDiffer = false;
+                world.extrasDiffer = false;
             }
         }
     }
-    for (World& slot : worlds) {
-        if (slot.dirty) {
-            slot.linear = Bone::linearOf(slot.info);
+    for (World& world : worlds) {
+        if (world.dirty) {
+            world.linear = Bone::linearOf(world.info);
         }
     }
-    for (World& slot : worlds) {
-        if (slot.dirty && slot.parent >= 0) {
-            const World& parent = worlds[static_cast<size_t>(slot.parent)];
-            Bone::placeInParent(parent.linear, parent.info, slot.info);
+    for (World& world : worlds) {
+        if (world.dirty && world.parent >= 0) {
+            const World& parent = worlds[static_cast<size_t>(world.parent)];
+            Bone::placeInParent(parent.linear, parent.info, world.info);
         }
     }
     // The displays read their own bone's world alone: refreshed once every world is, in the order
@@ -179,8 +179,8 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
         const size_t i = static_cast<size_t>(index);
         BoneDisplayFactory::refreshDisplay(colds[i].bone, dt, worlds[i].dirty || armature.getArmatureTransformDirty());
     }
-    for (World& slot : worlds) {
-        slot.dirty = false;
+    for (World& world : worlds) {
+        world.dirty = false;
     }
 }
 
@@ -194,16 +194,16 @@ void ArmaturePose::release() {
         holdOff = kHoldOff;
     }
     for (size_t i = 0; i < worlds.size(); ++i) {
-        const World& slot = worlds[i];
+        const World& world = worlds[i];
         const Cold& cold = colds[i];
         Bone& bone = *cold.bone;
         FrameData& tweened = *bone.tweenData;
-        copyPose(slot.tweened, tweened);
+        copyPose(world.tweened, tweened);
         BaseData& info = *bone.worldInfo;
-        copyPose(slot.info, info);
+        copyPose(world.info, info);
         Bone::copyExtras(cold.info, info);
-        BoneTransformMath::toMatrix(slot.linear, slot.info.x, slot.info.y, bone.worldTransform);
-        bone.boneTransformDirty = slot.dirty;
+        BoneTransformMath::toMatrix(world.linear, world.info.x, world.info.y, bone.worldTransform);
+        bone.boneTransformDirty = world.dirty;
         bone.poseBlock = nullptr;
     }
 }
@@ -248,13 +248,13 @@ bool ArmaturePose::take(Armature& armature) {
     for (Tween* tween : player->getTweenList()) {
         Bone* bone = tween->bone;
         if (bone == nullptr || bone->poseBlock != this || bone->tween != tween || tween->tweenData != bone->tweenData ||
-            tween->animation != player || driven[static_cast<size_t>(bone->poseSlot)]) {
+            tween->animation != player || driven[static_cast<size_t>(bone->poseIndex)]) {
             return false;
         }
-        driven[static_cast<size_t>(bone->poseSlot)] = true;
+        driven[static_cast<size_t>(bone->poseIndex)] = true;
         Walk& walk = walks.emplace_back();
         walk.tween = tween;
-        walk.slot = bone->poseSlot;
+        walk.worldIndex = bone->poseIndex;
         tween->copySpan(walk.span);
     }
     return true;
@@ -274,26 +274,26 @@ bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth
         return false;
     }
     const int index = static_cast<int>(worlds.size());
-    World& slot = worlds.emplace_back();
+    World& world = worlds.emplace_back();
     const float* m = bone->worldTransform.m;
-    slot.linear = {m[0], m[1], m[4], m[5]};
-    copyPose(*bone->tweenData, slot.tweened);
-    copyPose(*bone->worldInfo, slot.info);
-    slot.rest = bone->boneData;
-    slot.node = bone->nodeTransform();
-    slot.version = bone->dataVersion;
-    slot.parent = parent;
-    slot.dirty = bone->boneTransformDirty;
+    world.linear = {m[0], m[1], m[4], m[5]};
+    copyPose(*bone->tweenData, world.tweened);
+    copyPose(*bone->worldInfo, world.info);
+    world.rest = bone->boneData;
+    world.node = bone->nodeTransform();
+    world.version = bone->dataVersion;
+    world.parent = parent;
+    world.dirty = bone->boneTransformDirty;
     Cold& cold = colds.emplace_back();
     Bone::copyExtras(*bone->tweenData, cold.tweened);
     Bone::copyExtras(*bone->worldInfo, cold.info);
-    slot.extrasDiffer = !sameExtras(cold.tweened, cold.info);
+    world.extrasDiffer = !sameExtras(cold.tweened, cold.info);
     cold.bone = bone;
     if (display != nullptr) {
         shown.push_back(index);
     }
     bone->poseBlock = this;
-    bone->poseSlot = index;
+    bone->poseIndex = index;
     if (bone->childBones.empty()) {
         return true;
     }

@@ -38,8 +38,8 @@ public:
     void restructure();
     bool holds() const { return state == State::kHeld; }
 
-    bool dirtyOf(int slot) const { return worlds[static_cast<size_t>(slot)].dirty; }
-    mirel2d::Mat4 worldOf(int slot) const;
+    bool dirtyOf(int index) const { return worlds[static_cast<size_t>(index)].dirty; }
+    mirel2d::Mat4 worldOf(int index) const;
 
 private:
     enum class State { kIdle, kHeld, kRefused };
@@ -57,7 +57,7 @@ private:
     // One tween's part of the walk, in the tweens' order: the walk streams through these.
     struct Walk {
         Tween* tween = nullptr;
-        int slot = 0;
+        int worldIndex = 0;
         Tween::Span span;
     };
     // What a frame reads and writes of one bone, parents first, in two cache lines: the tweened
@@ -78,6 +78,7 @@ private:
         Pose info;
         BoneTransformMath::Linear linear;
     };
+    static_assert(sizeof(World) == 2 * 64);
     // What a frame seldom reads of a bone.
     struct Cold {
         Bone* bone = nullptr;
@@ -97,7 +98,7 @@ private:
     void prefetchWalk(size_t i) const {
         const Walk& walk = walks[i];
         __builtin_prefetch(&walk.tween->processScale);
-        __builtin_prefetch(&worlds[static_cast<size_t>(walk.slot)]);
+        __builtin_prefetch(&worlds[static_cast<size_t>(walk.worldIndex)]);
     }
 
     // How many tweens ahead of the one stepped the walk asks for their clocks.
@@ -115,9 +116,9 @@ private:
     std::vector<World> worlds;
     std::vector<Cold> colds;
     std::vector<Walk> walks;
-    // The slots whose bone shows a display, in the order of the per-object walk.
+    // The worlds whose bone shows a display, in the order of the per-object walk.
     std::vector<int> shown;
-    // Which slots a tween drives, while a build looks: kept, with its storage, between builds.
+    // Which worlds a tween drives, while a build looks: kept, with its storage, between builds.
     std::vector<bool> driven;
     // Set within update: a release from anywhere else (a setter, a bone's frame handed out) counts
     // as a let-go for the hold-off.

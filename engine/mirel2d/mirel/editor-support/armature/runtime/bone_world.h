@@ -59,6 +59,20 @@ inline void Bone::composeOwn(const Tweened& tweened, float version, const Rest& 
     info.skewY = ky;
 }
 
+template <typename Info>
+inline BoneTransformMath::Linear Bone::linearOf(const Info& info) {
+    return BoneTransformMath::linearPart(info.scaleX, info.scaleY, info.skewX, info.skewY);
+}
+
+template <typename Info>
+inline void Bone::placeInParent(const BoneTransformMath::Linear& parentLinear, const Info& parentInfo, Info& info) {
+    const BoneTransformMath::Linear& m = parentLinear;
+    const float x = info.x;
+    const float y = info.y;
+    info.x = m.a * x + m.c * y + parentInfo.x;
+    info.y = m.b * x + m.d * y + parentInfo.y;
+}
+
 template <typename Tweened, typename Rest, typename Info>
 inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const Rest& rest,
                                                     const NodeTransform& node,
