@@ -245,7 +245,8 @@ float Tween::locateKeyFrames(float percent) {
 
 inline float Tween::locate(float percent) {
     const float playedTime = playedTimeAt(percent);
-    if (outsideSpan(playedTime, spanStart, betweenDuration)) [[unlikely]] {
+    if (outsideSpan(playedTime, static_cast<float>(spanStart), static_cast<float>(spanStart + betweenDuration)))
+        [[unlikely]] {
         // The track is read only when the span is left.
         float held = 0;
         if (seekSpan(playedTime, held)) {

@@ -102,8 +102,9 @@ private:
         }
         return static_cast<float>(rawDuration - 1) * percent;
     }
-    static bool outsideSpan(float playedTime, int start, int duration) {
-        return playedTime < static_cast<float>(start) || playedTime >= static_cast<float>(start + duration);
+    // The span's bounds as the key search converts them: end is its start plus its duration.
+    static bool outsideSpan(float playedTime, float start, float end) {
+        return playedTime < start || playedTime >= end;
     }
     // The bone's pose may be held by its armature's dense block: written back before the tween
     // reads or writes the bone's frame itself.
@@ -173,7 +174,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
     }
     // As locate's playedTimeAt, its wrap done above, where a pass ends: the common frame skips its test.
     const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-    if (playedTime < span.start || playedTime >= span.end) {
+    if (outsideSpan(playedTime, span.start, span.end)) {
         return Step::kUnusual;
     }
     currentFrame = frame;
