@@ -16,20 +16,13 @@ namespace mirelstudio {
 namespace {
 
 template <typename From, typename To>
-void copyValues(const From& from, To& to) {
+void copyPose(const From& from, To& to) {
     to.x = from.x;
     to.y = from.y;
-    to.zOrder = from.zOrder;
-    to.skewX = from.skewX;
-    to.skewY = from.skewY;
     to.scaleX = from.scaleX;
     to.scaleY = from.scaleY;
-    to.extraTurns = from.extraTurns;
-    to.hasColor = from.hasColor;
-    to.a = from.a;
-    to.r = from.r;
-    to.g = from.g;
-    to.b = from.b;
+    to.skewX = from.skewX;
+    to.skewY = from.skewY;
 }
 
 // Whether the transform is what the bone's update writes from this info: only then can the block
@@ -45,7 +38,8 @@ bool inMatrixForm(const mirel2d::Mat4& world, const BaseData& info) {
     return true;
 }
 
-bool sameExtras(const ArmaturePose::Values& tweened, const ArmaturePose::Values& info) {
+template <typename A, typename B>
+bool sameExtras(const A& tweened, const B& info) {
     return tweened.zOrder == info.zOrder &&
            std::bit_cast<uint32_t>(tweened.extraTurns) == std::bit_cast<uint32_t>(info.extraTurns) &&
            tweened.hasColor == info.hasColor && tweened.a == info.a && tweened.r == info.r && tweened.g == info.g &&
@@ -55,10 +49,10 @@ bool sameExtras(const ArmaturePose::Values& tweened, const ArmaturePose::Values&
 }  // namespace
 
 mirel2d::Mat4 ArmaturePose::worldOf(int index) const {
-    const Slot& slot = slots[static_cast<size_t>(index)];
-    mirel2d::Mat4 world;
-    BoneTransformMath::toMatrix(slot.linear, slot.info.x, slot.info.y, world);
-    return world;
+    const World& world = worlds[static_cast<size_t>(index)];
+    mirel2d::Mat4 transform;
+    BoneTransformMath::toMatrix(world.linear, world.info.x, world.info.y, transform);
+    return transform;
 }
 
 bool ArmaturePose::update(Armature& armature, float dt) {
@@ -83,40 +77,40 @@ bool ArmaturePose::update(Armature& armature, float dt) {
         return false;
     }
 
-    const mirel2d::Vector<Tween*>& tweens = player->getTweenList();
     // The tweens' clocks are the lines the walk reads outside the block: asked for ahead, the
     // first ones while the player's clock runs.
-    for (size_t i = 0; i < kAhead && i < tweens.size(); ++i) {
-        prefetchTween(tweens.at(i), i);
+    for (size_t i = 0; i < kAhead && i < walks.size(); ++i) {
+        prefetchWalk(i);
     }
     // Its phase's end may start the next movement of a list, which plays and updates the armature.
     player->advanceClock(dt);
-    const size_t count = tweens.size();
+    const size_t count = player->getTweenList().size();
     size_t next = 0;
     if (holds() && player == animation && player->getTweenListVersion() == tweenListVersion) {
         for (; next < count; ++next) {
             if (next + kAhead < count) {
-                prefetchTween(tweens.at(next + kAhead), next + kAhead);
+                prefetchWalk(next + kAhead);
             }
-            Tween* tween = tweens.at(next);
+            const Walk& walk = walks[next];
             float ratio = 0;
-            Slot& slot = slots[static_cast<size_t>(tweenSlots[next])];
-            const Tween::Step step = tween->stepWithinSpan(dt, slot.span, ratio);
+            const Tween::Step step = walk.tween->stepWithinSpan(dt, walk.span, ratio);
             if (step == Tween::Step::kUnusual) {
                 break;
             }
             if (step == Tween::Step::kPosed) {
-                Tween::writePose(ratio, slot.span.from, slot.span.by, slot.tweened);
-                slot.dirty = true;
-                if (slot.span.betweenHasColor) [[unlikely]] {
+                World& world = worlds[static_cast<size_t>(walk.worldIndex)];
+                Tween::writePose(ratio, walk.span.from, walk.span.by, world.tweened);
+                world.dirty = true;
+                if (walk.span.betweenHasColor) [[unlikely]] {
                     // The colour is the bone's frame's own: the block keeps a copy.
-                    tween->colourWithinSpan(ratio);
-                    const FrameData& tweened = *slot.bone->tweenData;
-                    slot.tweened.a = tweened.a;
-                    slot.tweened.r = tweened.r;
-                    slot.tweened.g = tweened.g;
-                    slot.tweened.b = tweened.b;
-                    slot.extrasDiffer = true;
+                    walk.tween->colourWithinSpan(ratio);
+                    Cold& cold = colds[static_cast<size_t>(walk.worldIndex)];
+                    const FrameData& tweened = *cold.bone->tweenData;
+                    cold.tweened.a = tweened.a;
+                    cold.tweened.r = tweened.r;
+                    cold.tweened.g = tweened.g;
+                    cold.tweened.b = tweened.b;
+                    world.extrasDiffer = true;
                 }
             }
         }
@@ -148,33 +142,45 @@ bool ArmaturePose::update(Armature& armature, float dt) {
 }
 
 void ArmaturePose::poseBones(Armature& armature, float dt) {
-    const size_t count = slots.size();
+    // A bone's linear part needs its own pose alone, its position its parent's linear part: the
+    // poses first, then every linear part, whose sines need not wait on one another, then the
+    // positions, parents first.
+    const size_t count = worlds.size();
     for (size_t i = 0; i < count; ++i) {
-        Slot& slot = slots[i];
-        const Slot* parent = slot.parent >= 0 ? &slots[static_cast<size_t>(slot.parent)] : nullptr;
+        World& world = worlds[i];
+        const World* parent = world.parent >= 0 ? &worlds[static_cast<size_t>(world.parent)] : nullptr;
         if (parent != nullptr) {
-            slot.dirty = slot.dirty || parent->dirty;
+            world.dirty = world.dirty || parent->dirty;
         }
-        if (slot.dirty) {
-            slot.linear = Bone::composeWorld(slot.tweened, slot.version, *slot.rest, slot.node,
-                                             parent != nullptr ? parent->linear : BoneTransformMath::Linear{},
-                                             parent != nullptr ? &parent->info : nullptr, slot.info);
-            if (slot.extrasDiffer) [[unlikely]] {
-                Bone::copyExtras(slot.tweened, slot.info);
-                slot.extrasDiffer = false;
+        if (world.dirty) {
+            Bone::composeOwn(world.tweened, world.version, *world.rest, world.node,
+                             parent != nullptr ? &parent->info : nullptr, world.info);
+            if (world.extrasDiffer) [[unlikely]] {
+                Cold& cold = colds[i];
+                Bone::copyExtras(cold.tweened, cold.info);
+                world.extrasDiffer = false;
             }
+        }
+    }
+    for (World& world : worlds) {
+        if (world.dirty) {
+            world.linear = Bone::linearOf(world.info);
+        }
+    }
+    for (World& world : worlds) {
+        if (world.dirty && world.parent >= 0) {
+            const World& parent = worlds[static_cast<size_t>(world.parent)];
+            Bone::placeInParent(parent.linear, parent.info, world.info);
         }
     }
     // The displays read their own bone's world alone: refreshed once every world is, in the order
     // of the per-object walk.
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const Slot& slot = slots[i];
-        if (slot.shows) {
-            BoneDisplayFactory::refreshDisplay(slot.bone, dt, slot.dirty || armature.getArmatureTransformDirty());
-        }
+    for (const int index : shown) {
+        const size_t i = static_cast<size_t>(index);
+        BoneDisplayFactory::refreshDisplay(colds[i].bone, dt, worlds[i].dirty || armature.getArmatureTransformDirty());
     }
-    for (Slot& slot : slots) {
-        slot.dirty = false;
+    for (World& world : worlds) {
+        world.dirty = false;
     }
 }
 
@@ -187,18 +193,17 @@ void ArmaturePose::release() {
         // A script that moves a bone every frame would have the block built every frame.
         holdOff = kHoldOff;
     }
-    for (Slot& slot : slots) {
-        Bone& bone = *slot.bone;
+    for (size_t i = 0; i < worlds.size(); ++i) {
+        const World& world = worlds[i];
+        const Cold& cold = colds[i];
+        Bone& bone = *cold.bone;
         FrameData& tweened = *bone.tweenData;
-        tweened.x = slot.tweened.x;
-        tweened.y = slot.tweened.y;
-        tweened.skewX = slot.tweened.skewX;
-        tweened.skewY = slot.tweened.skewY;
-        tweened.scaleX = slot.tweened.scaleX;
-        tweened.scaleY = slot.tweened.scaleY;
-        copyValues(slot.info, *bone.worldInfo);
-        BoneTransformMath::toMatrix(slot.linear, slot.info.x, slot.info.y, bone.worldTransform);
-        bone.boneTransformDirty = slot.dirty;
+        copyPose(world.tweened, tweened);
+        BaseData& info = *bone.worldInfo;
+        copyPose(world.info, info);
+        Bone::copyExtras(cold.info, info);
+        BoneTransformMath::toMatrix(world.linear, world.info.x, world.info.y, bone.worldTransform);
+        bone.boneTransformDirty = world.dirty;
         bone.poseBlock = nullptr;
     }
 }
@@ -209,15 +214,17 @@ void ArmaturePose::restructure() {
 }
 
 void ArmaturePose::clear() {
-    slots.clear();
-    tweenSlots.clear();
+    worlds.clear();
+    colds.clear();
+    walks.clear();
+    shown.clear();
 }
 
 bool ArmaturePose::build(Armature& armature) {
     clear();
     if (!take(armature)) {
-        for (Slot& slot : slots) {
-            slot.bone->poseBlock = nullptr;
+        for (const Cold& cold : colds) {
+            cold.bone->poseBlock = nullptr;
         }
         return false;
     }
@@ -237,49 +244,56 @@ bool ArmaturePose::take(Armature& armature) {
             return false;
         }
     }
-    driven.assign(slots.size(), false);
+    driven.assign(worlds.size(), false);
     for (Tween* tween : player->getTweenList()) {
         Bone* bone = tween->bone;
         if (bone == nullptr || bone->poseBlock != this || bone->tween != tween || tween->tweenData != bone->tweenData ||
-            tween->animation != player || driven[static_cast<size_t>(bone->poseSlot)]) {
+            tween->animation != player || driven[static_cast<size_t>(bone->poseIndex)]) {
             return false;
         }
-        driven[static_cast<size_t>(bone->poseSlot)] = true;
-        tween->copySpan(slots[static_cast<size_t>(bone->poseSlot)].span);
-        tweenSlots.push_back(bone->poseSlot);
+        driven[static_cast<size_t>(bone->poseIndex)] = true;
+        Walk& walk = walks.emplace_back();
+        walk.tween = tween;
+        walk.worldIndex = bone->poseIndex;
+        tween->copySpan(walk.span);
     }
     return true;
 }
 
 bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth) {
-    const Bone* expectedParent = parent >= 0 ? slots[static_cast<size_t>(parent)].bone : nullptr;
+    const Bone* expectedParent = parent >= 0 ? colds[static_cast<size_t>(parent)].bone : nullptr;
     if (bone->poseBlock != nullptr || bone->armature != &armature || bone->handedOut ||
         bone->childArmature != nullptr || bone->armatureParentBone != nullptr || bone->parentBone != expectedParent) {
         return false;
     }
-    const mirel2d::Node* shown = bone->displayManager->getDisplayRenderNode();
-    if (shown != nullptr && bone->displayManager->getDisplayRenderNodeType() == CS_DISPLAY_ARMATURE) {
+    const mirel2d::Node* display = bone->displayManager->getDisplayRenderNode();
+    if (display != nullptr && bone->displayManager->getDisplayRenderNodeType() == CS_DISPLAY_ARMATURE) {
         return false;
     }
     if (!inMatrixForm(bone->worldTransform, *bone->worldInfo)) {
         return false;
     }
-    const int index = static_cast<int>(slots.size());
-    Slot& slot = slots.emplace_back();
+    const int index = static_cast<int>(worlds.size());
+    World& world = worlds.emplace_back();
     const float* m = bone->worldTransform.m;
-    slot.linear = {m[0], m[1], m[4], m[5]};
-    copyValues(*bone->tweenData, slot.tweened);
-    copyValues(*bone->worldInfo, slot.info);
-    slot.extrasDiffer = !sameExtras(slot.tweened, slot.info);
-    slot.bone = bone;
-    slot.node = bone->nodeTransform();
-    slot.rest = bone->boneData;
-    slot.version = bone->dataVersion;
-    slot.parent = parent;
-    slot.dirty = bone->boneTransformDirty;
-    slot.shows = shown != nullptr;
+    world.linear = {m[0], m[1], m[4], m[5]};
+    copyPose(*bone->tweenData, world.tweened);
+    copyPose(*bone->worldInfo, world.info);
+    world.rest = bone->boneData;
+    world.node = bone->nodeTransform();
+    world.version = bone->dataVersion;
+    world.parent = parent;
+    world.dirty = bone->boneTransformDirty;
+    Cold& cold = colds.emplace_back();
+    Bone::copyExtras(*bone->tweenData, cold.tweened);
+    Bone::copyExtras(*bone->worldInfo, cold.info);
+    world.extrasDiffer = !sameExtras(cold.tweened, cold.info);
+    cold.bone = bone;
+    if (display != nullptr) {
+        shown.push_back(index);
+    }
     bone->poseBlock = this;
-    bone->poseSlot = index;
+    bone->poseIndex = index;
     if (bone->childBones.empty()) {
         return true;
     }

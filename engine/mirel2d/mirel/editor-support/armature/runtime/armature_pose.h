@@ -15,32 +15,15 @@ class ArmatureAnimation;
 class Bone;
 class BoneData;
 
-// The hot state of one armature's playing bones in one array, parents first: each bone's tweened
-// pose, world info, world transform and dirty flag live here, not in the bones, while the block
-// holds them; a frame then reads and writes this array and the tweens' clocks alone. Whatever
-// else reads or changes that state first has the block write it back and let go (release); the
-// next update builds it again. Armatures the block cannot play exactly as the per-object update
-// does (nested ones, bones handed out or linked elsewhere, tweens driven from outside) stay on that
-// update. UI thread only.
+// The hot state of one armature's playing bones in dense arrays: each bone's tweened pose, world
+// info, world transform and dirty flag live here, not in the bones, while the block holds them; a
+// frame then reads and writes these arrays and the tweens' clocks alone. Whatever else reads or
+// changes that state first has the block write it back and let go (release); the next update
+// builds it again. Armatures the block cannot play exactly as the per-object update does (nested
+// ones, bones handed out or linked elsewhere, tweens driven from outside) stay on that update. UI
+// thread only.
 class ArmaturePose {
 public:
-    // The fields of a BaseData, as values.
-    struct Values {
-        float x = 0;
-        float y = 0;
-        int zOrder = 0;
-        float skewX = 0;
-        float skewY = 0;
-        float scaleX = 1.0f;
-        float scaleY = 1.0f;
-        float extraTurns = 0;
-        bool hasColor = false;
-        int a = 255;
-        int r = 255;
-        int g = 255;
-        int b = 255;
-    };
-
     ArmaturePose() = default;
     ArmaturePose(const ArmaturePose&) = delete;
     ArmaturePose& operator=(const ArmaturePose&) = delete;
@@ -55,29 +38,52 @@ public:
     void restructure();
     bool holds() const { return state == State::kHeld; }
 
-    bool dirtyOf(int slot) const { return slots[static_cast<size_t>(slot)].dirty; }
-    mirel2d::Mat4 worldOf(int slot) const;
+    bool dirtyOf(int index) const { return worlds[static_cast<size_t>(index)].dirty; }
+    mirel2d::Mat4 worldOf(int index) const;
 
 private:
     enum class State { kIdle, kHeld, kRefused };
-    // The world transform is the linear part and the info's x and y, as the bone's update writes
-    // it; the node transform, rest and version are the bone's, which change only with a release.
-    struct Slot {
-        // The tween's walk reads the span and writes the pose, side by side.
+    using Pose = Tween::Pose;
+    // A BaseData's fields beside its pose: only a colour step changes them while the block holds.
+    struct Extras {
+        int zOrder = 0;
+        float extraTurns = 0;
+        bool hasColor = false;
+        int a = 255;
+        int r = 255;
+        int g = 255;
+        int b = 255;
+    };
+    // One tween's part of the walk, in the tweens' order: the walk streams through these.
+    struct Walk {
+        Tween* tween = nullptr;
+        int worldIndex = 0;
         Tween::Span span;
-        Values tweened;
-        Values info;
-        BoneTransformMath::Linear linear;
-        Bone* bone = nullptr;
-        Bone::NodeTransform node;
+    };
+    // What a frame reads and writes of one bone, parents first, in two cache lines: the tweened
+    // pose the walk writes, the constants the compose adds, and the world it writes. The world
+    // transform is the linear part and the info's x and y, as the bone's update writes it; the node
+    // transform and version are the bone's, which change only with a release. The rest is read
+    // where the bone reads it: its data is shared by every armature made from it and may be
+    // written without the block knowing.
+    struct alignas(64) World {
+        Pose tweened;
         const BoneData* rest = nullptr;
+        Bone::NodeTransform node;
         float version = 0;
         int parent = -1;
         bool dirty = false;
-        bool shows = false;
-        // The info's fields beside the pose are not yet the tweened frame's: the next compose
-        // copies them (only a colour step changes the frame's while the block holds it).
+        // The info's extras are not yet the tweened frame's: the next compose copies them.
         bool extrasDiffer = false;
+        Pose info;
+        BoneTransformMath::Linear linear;
+    };
+    static_assert(sizeof(World) == 2 * 64);
+    // What a frame seldom reads of a bone.
+    struct Cold {
+        Bone* bone = nullptr;
+        Extras tweened;
+        Extras info;
     };
 
     // Builds the block from the bones; false, with no bone marked, when the armature cannot be
@@ -87,15 +93,12 @@ private:
     bool addTree(Armature& armature, Bone* bone, int parent, int depth);
     void clear();
     void poseBones(Armature& armature, float dt);
-    // The i'th tween's clock and slot: the clocks are the lines the walk reads outside the block,
-    // and the slots are reached in the tweens' order.
-    void prefetchTween(const Tween* tween, size_t i) const {
-        __builtin_prefetch(&tween->processScale);
-        if (i < tweenSlots.size()) {
-            const Slot* slot = &slots[static_cast<size_t>(tweenSlots[i])];
-            __builtin_prefetch(&slot->span);
-            __builtin_prefetch(&slot->tweened);
-        }
+    // The i'th walk's clock and bone: the clocks are the lines the walk reads outside the block,
+    // and the bones are reached in the tweens' order.
+    void prefetchWalk(size_t i) const {
+        const Walk& walk = walks[i];
+        __builtin_prefetch(&walk.tween->processScale);
+        __builtin_prefetch(&worlds[static_cast<size_t>(walk.worldIndex)]);
     }
 
     // How many tweens ahead of the one stepped the walk asks for their clocks.
@@ -110,10 +113,12 @@ private:
     int holdOff = 0;
     ArmatureAnimation* animation = nullptr;
     unsigned tweenListVersion = 0;
-    std::vector<Slot> slots;
-    // The slot of each tween of the animation's list, in its order.
-    std::vector<int> tweenSlots;
-    // Which slots a tween drives, while a build looks: kept, with its storage, between builds.
+    std::vector<World> worlds;
+    std::vector<Cold> colds;
+    std::vector<Walk> walks;
+    // The worlds whose bone shows a display, in the order of the per-object walk.
+    std::vector<int> shown;
+    // Which worlds a tween drives, while a build looks: kept, with its storage, between builds.
     std::vector<bool> driven;
     // Set within update: a release from anywhere else (a setter, a bone's frame handed out) counts
     // as a let-go for the hold-off.

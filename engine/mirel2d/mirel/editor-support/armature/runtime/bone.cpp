@@ -121,10 +121,12 @@ void Bone::setTransformDirty(bool dirty) {
     boneTransformDirty = dirty;
 }
 
-bool Bone::isTransformDirty() const { return poseBlock != nullptr ? poseBlock->dirtyOf(poseSlot) : boneTransformDirty; }
+bool Bone::isTransformDirty() const {
+    return poseBlock != nullptr ? poseBlock->dirtyOf(poseIndex) : boneTransformDirty;
+}
 
 mirel2d::Mat4 Bone::getNodeToArmatureTransform() const {
-    return poseBlock != nullptr ? poseBlock->worldOf(poseSlot) : worldTransform;
+    return poseBlock != nullptr ? poseBlock->worldOf(poseIndex) : worldTransform;
 }
 
 FrameData* Bone::getTweenData() const {

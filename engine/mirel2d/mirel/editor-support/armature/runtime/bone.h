@@ -98,17 +98,26 @@ private:
         float x, y, scaleX, scaleY, turnX, turnY;
     };
     NodeTransform nodeTransform() const;
-    // The world info and transform from the tweened frame, the rest, the node's own transform and
-    // the parent's world: shared by the per-object update and the dense block's.
-    // The info's pose from the tweened frame's and the others: it takes the rest of the frame's
-    // fields as they are (copyExtras). Returns the linear part of the world transform; its
-    // translation is the info's x and y.
-    template <typename Tweened, typename Info>
+    // The world info's pose from the tweened frame, the rest, the node's own transform and the
+    // parent's world, for the per-object update; the info takes the frame's other fields as they
+    // are (copyExtras). Returns the linear part of the world transform; its translation is the
+    // info's x and y.
+    template <typename Tweened, typename Rest, typename Info>
     [[gnu::always_inline]] static BoneTransformMath::Linear composeWorld(const Tweened& tweened, float version,
-                                                                         const BoneData& rest,
-                                                                         const NodeTransform& node,
+                                                                         const Rest& rest, const NodeTransform& node,
                                                                          const BoneTransformMath::Linear& parentLinear,
                                                                          const Info* parentInfo, Info& info);
+    // composeWorld in its three steps, for a walk that takes each over many bones: the info's
+    // scales and skews, with its x and y still the bone's own; the linear part from them; then the
+    // x and y in the parent's space.
+    template <typename Tweened, typename Rest, typename Info>
+    [[gnu::always_inline]] static void composeOwn(const Tweened& tweened, float version, const Rest& rest,
+                                                  const NodeTransform& node, const Info* parentInfo, Info& info);
+    template <typename Info>
+    static BoneTransformMath::Linear linearOf(const Info& info);
+    template <typename Info>
+    [[gnu::always_inline]] static void placeInParent(const BoneTransformMath::Linear& parentLinear,
+                                                     const Info& parentInfo, Info& info);
     template <typename Tweened, typename Info>
     static void copyExtras(const Tweened& tweened, Info& info);
     // Writes the dense block's copy back, when it holds one: before the bone's own state is read
@@ -136,7 +145,7 @@ private:
     // Set while the armature's dense block holds this bone's frame pose, world info, world
     // transform and dirty flag: the fields above are then stale.
     ArmaturePose* poseBlock = nullptr;
-    int poseSlot = 0;
+    int poseIndex = 0;
     // The frame or the world info went to a caller who may keep and write it.
     mutable bool handedOut = false;
 };

@@ -18,11 +18,9 @@ inline Bone::NodeTransform Bone::nodeTransform() const {
             static_cast<float>(skewY - rotationZY * kDegreesToRadians)};
 }
 
-template <typename Tweened, typename Info>
-inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const BoneData& rest,
-                                                    const NodeTransform& node,
-                                                    const BoneTransformMath::Linear& parentLinear,
-                                                    const Info* parentInfo, Info& info) {
+template <typename Tweened, typename Rest, typename Info>
+inline void Bone::composeOwn(const Tweened& tweened, float version, const Rest& rest, const NodeTransform& node,
+                             const Info* parentInfo, Info& info) {
     // Summed in registers and stored once: the stores through the info would otherwise be
     // reloaded after every step.
     float x = tweened.x;
@@ -47,18 +45,11 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
     sy *= node.scaleY;
     kx += node.turnX;
     ky += node.turnY;
-
     if (parentInfo != nullptr) {
-        const BoneTransformMath::Linear& m = parentLinear;
-        const Info& p = *parentInfo;
-        const float px = m.a * x + m.c * y + p.x;
-        const float py = m.b * x + m.d * y + p.y;
-        x = px;
-        y = py;
-        sx *= p.scaleX;
-        sy *= p.scaleY;
-        kx += p.skewX;
-        ky += p.skewY;
+        sx *= parentInfo->scaleX;
+        sy *= parentInfo->scaleY;
+        kx += parentInfo->skewX;
+        ky += parentInfo->skewY;
     }
     info.x = x;
     info.y = y;
@@ -66,7 +57,32 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
     info.scaleY = sy;
     info.skewX = kx;
     info.skewY = ky;
-    return BoneTransformMath::linearPart(sx, sy, kx, ky);
+}
+
+template <typename Info>
+inline BoneTransformMath::Linear Bone::linearOf(const Info& info) {
+    return BoneTransformMath::linearPart(info.scaleX, info.scaleY, info.skewX, info.skewY);
+}
+
+template <typename Info>
+inline void Bone::placeInParent(const BoneTransformMath::Linear& parentLinear, const Info& parentInfo, Info& info) {
+    const BoneTransformMath::Linear& m = parentLinear;
+    const float x = info.x;
+    const float y = info.y;
+    info.x = m.a * x + m.c * y + parentInfo.x;
+    info.y = m.b * x + m.d * y + parentInfo.y;
+}
+
+template <typename Tweened, typename Rest, typename Info>
+inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, float version, const Rest& rest,
+                                                    const NodeTransform& node,
+                                                    const BoneTransformMath::Linear& parentLinear,
+                                                    const Info* parentInfo, Info& info) {
+    composeOwn(tweened, version, rest, node, parentInfo, info);
+    if (parentInfo != nullptr) {
+        placeInParent(parentLinear, *parentInfo, info);
+    }
+    return linearOf(info);
 }
 
 template <typename Tweened, typename Info>

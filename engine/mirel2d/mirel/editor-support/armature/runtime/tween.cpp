@@ -216,8 +216,9 @@ inline void Tween::progress() {
 void Tween::copySpan(Span& out) const {
     out = {{from->x, from->y, from->scaleX, from->scaleY, from->skewX, from->skewY},
            {between->x, between->y, between->scaleX, between->scaleY, between->skewX, between->skewY},
-           spanStart,
-           betweenDuration,
+           static_cast<float>(spanStart),
+           static_cast<float>(spanStart + betweenDuration),
+           static_cast<float>(betweenDuration),
            frameTweenEasing,
            from->easingParams.get(),
            from->easingParamCount,
@@ -244,7 +245,8 @@ float Tween::locateKeyFrames(float percent) {
 
 inline float Tween::locate(float percent) {
     const float playedTime = playedTimeAt(percent);
-    if (outsideSpan(playedTime, spanStart, betweenDuration)) [[unlikely]] {
+    if (outsideSpan(playedTime, static_cast<float>(spanStart), static_cast<float>(spanStart + betweenDuration)))
+        [[unlikely]] {
         // The track is read only when the span is left.
         float held = 0;
         if (seekSpan(playedTime, held)) {

@@ -61,8 +61,10 @@ private:
     struct Span {
         Pose from;
         Pose by;
-        int spanStart;
-        int betweenDuration;
+        // The span's bounds and length as the key search converts them, converted once.
+        float start;
+        float end;
+        float length;
         int frameTweenEasing;
         const float* easingParams;
         int easingParamCount;
@@ -100,8 +102,9 @@ private:
         }
         return static_cast<float>(rawDuration - 1) * percent;
     }
-    static bool outsideSpan(float playedTime, int start, int duration) {
-        return playedTime < static_cast<float>(start) || playedTime >= static_cast<float>(start + duration);
+    // The span's bounds as the key search converts them: end is its start plus its duration.
+    static bool outsideSpan(float playedTime, float start, float end) {
+        return playedTime < start || playedTime >= end;
     }
     // The bone's pose may be held by its armature's dense block: written back before the tween
     // reads or writes the bone's frame itself.
@@ -171,7 +174,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
     }
     // As locate's playedTimeAt, its wrap done above, where a pass ends: the common frame skips its test.
     const float playedTime = static_cast<float>(rawDuration - 1) * percent;
-    if (outsideSpan(playedTime, span.spanStart, span.betweenDuration)) {
+    if (outsideSpan(playedTime, span.start, span.end)) {
         return Step::kUnusual;
     }
     currentFrame = frame;
@@ -179,7 +182,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
     if (span.frameTweenEasing == TWEEN_EASING_MAX) {
         return Step::kStill;
     }
-    ratio = (playedTime - static_cast<float>(span.spanStart)) / static_cast<float>(span.betweenDuration);
+    ratio = (playedTime - span.start) / span.length;
     const int kind = span.frameTweenEasing != 0 ? span.frameTweenEasing : tweenEasing;
     if (kind != TWEEN_EASING_MAX && kind != 0 && !span.passLastFrame) {
         ratio = ease(ratio, kind, span.easingParams, span.easingParamCount);

@@ -38,6 +38,35 @@ std::vector<std::string> boneNames() {
     return names;
 }
 
+// Writes a bone's rest.
+void setRest(BoneData* rest, float x, float y, float skewX, float skewY, float scaleX, float scaleY) {
+    rest->x = x;
+    rest->y = y;
+    rest->skewX = skewX;
+    rest->skewY = skewY;
+    rest->scaleX = scaleX;
+    rest->scaleY = scaleY;
+}
+
+// Registers a copy of posed's bones under the name.
+ArmatureData* copyOfPosed(const char* name) {
+    ArmatureData* copy = ArmatureData::create();
+    copy->name = name;
+    copy->version = 1.0f;
+    for (const auto& entry : ArmatureDataManager::getInstance()->getArmatureData("posed")->bones) {
+        BoneData* bone = BoneData::create();
+        bone->copy(entry.second);
+        bone->name = entry.second->name;
+        bone->parentName = entry.second->parentName;
+        for (DisplayData* display : entry.second->displays) {
+            bone->addDisplayData(display);
+        }
+        copy->addBoneData(bone);
+    }
+    ArmatureDataManager::getInstance()->addArmatureData(name, copy);
+    return copy;
+}
+
 // The skeleton every scene plays: a chain, a sibling and a bone showing a sprite; a loop with
 // eased and event frames, a movement that ends with colour keys, and a second loop.
 void registerSkeleton(ArmatureScope& scope) {
@@ -96,27 +125,15 @@ void registerSkeleton(ArmatureScope& scope) {
     // The same as posed, with an armature of its own hanging in the tail.
     registerArmature("inner", {{"root"}, {"arm", "root", {"part.png"}}},
                      {makeMovement("walk", 25, true, 0, {makeTrack("arm", {{0, 1, 0.5f}, {25, 9, -1.0f}})})});
-    ArmatureData* nest = ArmatureData::create();
-    nest->name = "nest";
-    nest->version = 1.0f;
-    for (const auto& entry : ArmatureDataManager::getInstance()->getArmatureData("posed")->bones) {
-        BoneData* bone = BoneData::create();
-        bone->copy(entry.second);
-        bone->name = entry.second->name;
-        bone->parentName = entry.second->parentName;
-        for (DisplayData* display : entry.second->displays) {
-            bone->addDisplayData(display);
-        }
-        if (bone->name == "tail") {
-            ArmatureDisplayData* display = ArmatureDisplayData::create();
-            display->displayName = "inner";
-            bone->addDisplayData(display);
-        }
-        nest->addBoneData(bone);
-    }
-    ArmatureDataManager::getInstance()->addArmatureData("nest", nest);
-    ArmatureDataManager::getInstance()->addAnimationData("nest",
-                                                         ArmatureDataManager::getInstance()->getAnimationData("posed"));
+    ArmatureDataManager* manager = ArmatureDataManager::getInstance();
+    ArmatureData* nest = copyOfPosed("nest");
+    ArmatureDisplayData* inner = ArmatureDisplayData::create();
+    inner->displayName = "inner";
+    nest->getBoneData("tail")->addDisplayData(inner);
+    manager->addAnimationData("nest", manager->getAnimationData("posed"));
+    // The same as posed, with a rest for the arm whose fields all differ: a swap of any two shows.
+    setRest(copyOfPosed("rested")->getBoneData("arm"), 3, -7, 0.4f, -0.9f, 1.5f, 0.6f);
+    manager->addAnimationData("rested", manager->getAnimationData("posed"));
 }
 
 struct Scene {
@@ -265,6 +282,21 @@ const Scene kScenes[] = {
          }
      },
      24},
+    {"a rest that is not the identity", "rested", 90, [](Armature* a, int i) { playAt(a, i, 0, "walk"); }, 28},
+    // The rest is the data's, shared by every armature made from it: written with no call the
+    // block sees.
+    {"a rest changed while it plays", "posed", 60,
+     [](Armature* a, int i) {
+         BoneData* rest = a->getBone("arm")->getBoneData();
+         if (i == 0) {
+             setRest(rest, 0, 0, 0, 0, 1, 1);
+         }
+         playAt(a, i, 0, "walk");
+         if (i == 20) {
+             setRest(rest, 4, 1.5f, 0.3f, -0.2f, 0.8f, 1.25f);
+         }
+     },
+     22},
     {"a tree of thirty bones", "tree", 200, [](Armature* a, int i) { playAt(a, i, 0, "swing"); }, 190},
     {"a bone a script moves every frame", "tree", 90,
      [](Armature* a, int i) {

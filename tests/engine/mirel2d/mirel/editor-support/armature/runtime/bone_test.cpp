@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data.h"
+#include "engine/mirel2d/mirel/editor-support/armature/armature_data_manager.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/armature.h"
 #include "engine/mirel2d/mirel/editor-support/armature/runtime/display_manager.h"
 #include "tests/engine/mirel2d/mirel/editor-support/armature/runtime/armature_builder.h"
@@ -29,6 +31,37 @@ TEST_F(ArmatureBoneTest, RestScaleCountsFromVersionPointThree) {
         // The tween frame's scale 1 is no change around the rest scale; below 0.3 frames are absolute.
         EXPECT_FLOAT_EQ(armature->getBone("body")->getWorldInfo()->scaleX, version >= 0.3f ? 2.0f : 1.0f) << version;
     }
+}
+
+// The frame's pose is relative to the rest: the positions and skews add, the scales add around 1.
+TEST_F(ArmatureBoneTest, TheFramesPoseAddsToTheRest) {
+    registerArmature("rest", {{"body"}}, {});
+    BoneData* rest = ArmatureDataManager::getInstance()->getArmatureData("rest")->getBoneData("body");
+    rest->x = 3;
+    rest->y = -7;
+    rest->skewX = 0.4f;
+    rest->skewY = -0.9f;
+    rest->scaleX = 1.5f;
+    rest->scaleY = 0.6f;
+    Armature* armature = Armature::create("rest");
+    ASSERT_NE(armature, nullptr);
+    Bone* body = armature->getBone("body");
+    FrameData* frame = body->getTweenData();
+    frame->x = 1;
+    frame->y = 2;
+    frame->skewX = 0.125f;
+    frame->skewY = 0.25f;
+    frame->scaleX = 2;
+    frame->scaleY = 0.5f;
+    body->setTransformDirty(true);
+    armature->update(0);
+    const BaseData* world = body->getWorldInfo();
+    EXPECT_FLOAT_EQ(world->x, 4);
+    EXPECT_FLOAT_EQ(world->y, -5);
+    EXPECT_FLOAT_EQ(world->skewX, 0.525f);
+    EXPECT_FLOAT_EQ(world->skewY, -0.65f);
+    EXPECT_FLOAT_EQ(world->scaleX, 2.5f);
+    EXPECT_FLOAT_EQ(world->scaleY, 0.1f);
 }
 
 // A quarter turn of the parent moves a child at (10, 0) to (0, -10) and adds its skews.
