@@ -38,6 +38,12 @@ def symbols(archive, *flags):
     return found
 
 
+# The C++ run-time's own symbols that a library of ours replaces on purpose (engine_utils reports a pure
+# virtual call with its thread's message): any library's vtables may name them, and the run-time defines
+# them wherever ours is not linked.
+RUNTIME_REPLACEMENTS = {"__cxa_pure_virtual"}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="a configured and built build folder")
@@ -64,7 +70,7 @@ def main():
     failures = []
     for library in sorted(archives):
         allowed = layers.closure(library, linked=True) | {library}
-        for name in sorted(undefined[library]):
+        for name in sorted(undefined[library] - RUNTIME_REPLACEMENTS):
             owners = defined.get(name, set())
             if owners and not owners & allowed:
                 failures.append(f"{library} needs {name} from {', '.join(sorted(owners))} without depending on it")
