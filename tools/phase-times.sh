@@ -1,7 +1,7 @@
 # Sourced by the CI scripts: `phase NAME` starts a phase and ends the one before. Each phase's time
 # is printed as it ends; the outermost script that sources this prints the times of every phase
 # of the run, its children's included, when it exits, after a failure as well, and fails the run when
-# a phase took longer than its budget (tools/phase-budgets.txt).
+# a phase, or the whole run ("all"), took longer than its budget (tools/phase-budgets.txt).
 # shellcheck shell=bash
 
 phase_name=""
@@ -58,6 +58,11 @@ phase_report() {
   done <"$ZUBO_PHASE_TIMES"
   printf '   %-32s %s\n' "all" "$(phase_format "$total")"
   rm -f "$ZUBO_PHASE_TIMES"
+  local whole
+  whole=$(phase_budget all)
+  if [ -n "$whole" ] && awk -v s="$total" -v m="$whole" 'BEGIN {exit !(s > m * 60)}'; then
+    over+=("the run took $(phase_format "$total"), over its budget of $whole min ($phase_budgets)")
+  fi
   if [ "${#over[@]}" -gt 0 ]; then
     printf '== Over budget: %s\n' "${over[@]}"
     [ "$status" -ne 0 ] || exit 1
