@@ -9,10 +9,6 @@ namespace {
 
 constexpr double kHalfPi = 1.57079632679489661923;
 
-BoneTransformMath::Linear linearOf(const BaseData& node) {
-    return BoneTransformMath::linearPart(node.scaleX, node.scaleY, node.skewX, node.skewY);
-}
-
 void fromParts(float a, float b, float c, float d, float tx, float ty, BaseData& out) {
     // (0, 1) goes to (c, d) and (1, 0) to (a, b), the translation left out.
     out.skewX = static_cast<float>(-(std::atan2(d, c) - kHalfPi));

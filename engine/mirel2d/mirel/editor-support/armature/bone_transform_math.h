@@ -30,6 +30,11 @@ public:
         ::sincosf(skewY, &sineY, &cosineY);
         return {scaleX * cosineY, scaleX * sineY, scaleY * sineX, scaleY * cosineX};
     }
+    // The linear part of any pose's scales and skews (a BaseData, or a copy of its fields).
+    template <typename Pose>
+    static Linear linearOf(const Pose& pose) {
+        return linearPart(pose.scaleX, pose.scaleY, pose.skewX, pose.skewY);
+    }
     static void toMatrix(const Linear& l, float x, float y, mirel2d::Mat4& out) {
         // Every entry written once, in place of the identity copied in and six entries overwritten.
         float* m = out.m;

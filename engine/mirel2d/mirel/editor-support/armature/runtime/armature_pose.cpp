@@ -38,8 +38,8 @@ bool inMatrixForm(const mirel2d::Mat4& world, const BaseData& info) {
     return true;
 }
 
-template <typename A, typename B>
-bool sameExtras(const A& tweened, const B& info) {
+// Whether the info's fields beside its pose are the frame's, as the bone's update copies them.
+bool sameExtras(const FrameData& tweened, const BaseData& info) {
     return tweened.zOrder == info.zOrder &&
            std::bit_cast<uint32_t>(tweened.extraTurns) == std::bit_cast<uint32_t>(info.extraTurns) &&
            tweened.hasColor == info.hasColor && tweened.a == info.a && tweened.r == info.r && tweened.g == info.g &&
@@ -102,14 +102,8 @@ bool ArmaturePose::update(Armature& armature, float dt) {
                 Tween::writePose(ratio, walk.span.from, walk.span.by, world.tweened);
                 world.dirty = true;
                 if (walk.span.betweenHasColor) [[unlikely]] {
-                    // The colour is the bone's frame's own: the block keeps a copy.
+                    // The colour goes into the bone's frame itself: the block holds only the pose.
                     walk.tween->colourWithinSpan(ratio);
-                    Cold& cold = colds[static_cast<size_t>(walk.worldIndex)];
-                    const FrameData& tweened = *cold.bone->tweenData;
-                    cold.tweened.a = tweened.a;
-                    cold.tweened.r = tweened.r;
-                    cold.tweened.g = tweened.g;
-                    cold.tweened.b = tweened.b;
                     world.extrasDiffer = true;
                 }
             }
@@ -156,15 +150,15 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
             Bone::composeOwn(world.tweened, world.version, *world.rest, world.node,
                              parent != nullptr ? &parent->info : nullptr, world.info);
             if (world.extrasDiffer) [[unlikely]] {
-                Cold& cold = colds[i];
-                Bone::copyExtras(cold.tweened, cold.info);
+                const Bone& bone = *bones[i];
+                Bone::copyExtras(*bone.tweenData, *bone.worldInfo);
                 world.extrasDiffer = false;
             }
         }
     }
     for (World& world : worlds) {
         if (world.dirty) {
-            world.linear = Bone::linearOf(world.info);
+            world.linear = BoneTransformMath::linearOf(world.info);
         }
     }
     for (World& world : worlds) {
@@ -177,7 +171,7 @@ void ArmaturePose::poseBones(Armature& armature, float dt) {
     // of the per-object walk.
     for (const int index : shown) {
         const size_t i = static_cast<size_t>(index);
-        BoneDisplayFactory::refreshDisplay(colds[i].bone, dt, worlds[i].dirty || armature.getArmatureTransformDirty());
+        BoneDisplayFactory::refreshDisplay(bones[i], dt, worlds[i].dirty || armature.getArmatureTransformDirty());
     }
     for (World& world : worlds) {
         world.dirty = false;
@@ -195,13 +189,9 @@ void ArmaturePose::release() {
     }
     for (size_t i = 0; i < worlds.size(); ++i) {
         const World& world = worlds[i];
-        const Cold& cold = colds[i];
-        Bone& bone = *cold.bone;
-        FrameData& tweened = *bone.tweenData;
-        copyPose(world.tweened, tweened);
-        BaseData& info = *bone.worldInfo;
-        copyPose(world.info, info);
-        Bone::copyExtras(cold.info, info);
+        Bone& bone = *bones[i];
+        copyPose(world.tweened, *bone.tweenData);
+        copyPose(world.info, *bone.worldInfo);
         BoneTransformMath::toMatrix(world.linear, world.info.x, world.info.y, bone.worldTransform);
         bone.boneTransformDirty = world.dirty;
         bone.poseBlock = nullptr;
@@ -215,7 +205,7 @@ void ArmaturePose::restructure() {
 
 void ArmaturePose::clear() {
     worlds.clear();
-    colds.clear();
+    bones.clear();
     walks.clear();
     shown.clear();
 }
@@ -223,8 +213,8 @@ void ArmaturePose::clear() {
 bool ArmaturePose::build(Armature& armature) {
     clear();
     if (!take(armature)) {
-        for (const Cold& cold : colds) {
-            cold.bone->poseBlock = nullptr;
+        for (Bone* bone : bones) {
+            bone->poseBlock = nullptr;
         }
         return false;
     }
@@ -261,7 +251,7 @@ bool ArmaturePose::take(Armature& armature) {
 }
 
 bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth) {
-    const Bone* expectedParent = parent >= 0 ? colds[static_cast<size_t>(parent)].bone : nullptr;
+    const Bone* expectedParent = parent >= 0 ? bones[static_cast<size_t>(parent)] : nullptr;
     if (bone->poseBlock != nullptr || bone->armature != &armature || bone->handedOut ||
         bone->childArmature != nullptr || bone->armatureParentBone != nullptr || bone->parentBone != expectedParent) {
         return false;
@@ -284,11 +274,8 @@ bool ArmaturePose::addTree(Armature& armature, Bone* bone, int parent, int depth
     world.version = bone->dataVersion;
     world.parent = parent;
     world.dirty = bone->boneTransformDirty;
-    Cold& cold = colds.emplace_back();
-    Bone::copyExtras(*bone->tweenData, cold.tweened);
-    Bone::copyExtras(*bone->worldInfo, cold.info);
-    world.extrasDiffer = !sameExtras(cold.tweened, cold.info);
-    cold.bone = bone;
+    world.extrasDiffer = !sameExtras(*bone->tweenData, *bone->worldInfo);
+    bones.push_back(bone);
     if (display != nullptr) {
         shown.push_back(index);
     }

@@ -44,16 +44,6 @@ public:
 private:
     enum class State { kIdle, kHeld, kRefused };
     using Pose = Tween::Pose;
-    // A BaseData's fields beside its pose: only a colour step changes them while the block holds.
-    struct Extras {
-        int zOrder = 0;
-        float extraTurns = 0;
-        bool hasColor = false;
-        int a = 255;
-        int r = 255;
-        int g = 255;
-        int b = 255;
-    };
     // One tween's part of the walk, in the tweens' order: the walk streams through these.
     struct Walk {
         Tween* tween = nullptr;
@@ -73,18 +63,13 @@ private:
         float version = 0;
         int parent = -1;
         bool dirty = false;
-        // The info's extras are not yet the tweened frame's: the next compose copies them.
+        // The bone's world info's other fields (z-order, colour, extra turns) are not yet its
+        // frame's: the next compose copies them across, in the bone itself, as its update does.
         bool extrasDiffer = false;
         Pose info;
         BoneTransformMath::Linear linear;
     };
     static_assert(sizeof(World) == 2 * 64);
-    // What a frame seldom reads of a bone.
-    struct Cold {
-        Bone* bone = nullptr;
-        Extras tweened;
-        Extras info;
-    };
 
     // Builds the block from the bones; false, with no bone marked, when the armature cannot be
     // played on it.
@@ -114,7 +99,8 @@ private:
     ArmatureAnimation* animation = nullptr;
     unsigned tweenListVersion = 0;
     std::vector<World> worlds;
-    std::vector<Cold> colds;
+    // Each world's bone, read only on builds, colour steps, display refreshes and releases.
+    std::vector<Bone*> bones;
     std::vector<Walk> walks;
     // The worlds whose bone shows a display, in the order of the per-object walk.
     std::vector<int> shown;

@@ -114,8 +114,6 @@ private:
     [[gnu::always_inline]] static void composeOwn(const Tweened& tweened, float version, const Rest& rest,
                                                   const NodeTransform& node, const Info* parentInfo, Info& info);
     template <typename Info>
-    static BoneTransformMath::Linear linearOf(const Info& info);
-    template <typename Info>
     [[gnu::always_inline]] static void placeInParent(const BoneTransformMath::Linear& parentLinear,
                                                      const Info& parentInfo, Info& info);
     template <typename Tweened, typename Info>

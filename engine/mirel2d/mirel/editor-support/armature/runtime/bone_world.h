@@ -60,11 +60,6 @@ inline void Bone::composeOwn(const Tweened& tweened, float version, const Rest& 
 }
 
 template <typename Info>
-inline BoneTransformMath::Linear Bone::linearOf(const Info& info) {
-    return BoneTransformMath::linearPart(info.scaleX, info.scaleY, info.skewX, info.skewY);
-}
-
-template <typename Info>
 inline void Bone::placeInParent(const BoneTransformMath::Linear& parentLinear, const Info& parentInfo, Info& info) {
     const BoneTransformMath::Linear& m = parentLinear;
     const float x = info.x;
@@ -82,7 +77,7 @@ inline BoneTransformMath::Linear Bone::composeWorld(const Tweened& tweened, floa
     if (parentInfo != nullptr) {
         placeInParent(parentLinear, *parentInfo, info);
     }
-    return linearOf(info);
+    return BoneTransformMath::linearOf(info);
 }
 
 template <typename Tweened, typename Info>

@@ -95,11 +95,15 @@ private:
         node.skewY = from.skewY + ratio * by.skewY;
         node.y = from.y + ratio * by.y;
     }
-    // The key search's time for a clock percent: a delayed track's pass past 1 wraps first.
-    float playedTimeAt(float& percent) const {
+    // A delayed track's pass past 1 wraps before the key search.
+    void wrapDelayedPass(float& percent) const {
         if (percent > 1 && movementBoneData->delay != 0) {
             percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
         }
+    }
+    // The key search's time for a clock percent, wrapped.
+    float playedTimeAt(float& percent) const {
+        wrapDelayedPass(percent);
         return static_cast<float>(rawDuration - 1) * percent;
     }
     // The span's bounds as the key search converts them: end is its start plus its duration.
@@ -157,9 +161,7 @@ inline Tween::Step Tween::stepWithinSpan(float dt, const Span& span, float& rati
             return Step::kUnusual;
         }
         frame = static_cast<float>(std::fmod(static_cast<double>(frame), nextFrameIndex));
-        if (percent > 1 && movementBoneData->delay != 0) {
-            percent = static_cast<float>(std::fmod(static_cast<double>(percent), 1.0));
-        }
+        wrapDelayedPass(percent);
     } else if (!(percent < 1)) {
         return Step::kUnusual;
     } else if (loopType < ANIMATION_LOOP_FRONT) {
