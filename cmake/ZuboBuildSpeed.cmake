@@ -234,6 +234,10 @@ endfunction()
 # assertions took half of a test unit's compile time. The sanitizers check it the same at -O0.
 # A target that names its own level keeps it, and so does one marked ZUBO_KEEP_OPTIMISED (its tests
 # run long in code of their own, such as std::regex).
+# So do a script module's binding rows (a library marked ZUBO_BINDING_ROWS) in the address sanitizer
+# build, which Clang compiles: glue between the interpreter and the engine that runs little, whose
+# thousands of small wrappers Clang took longer to optimise than to compile (engine_pymirel's batches:
+# 128 s of CPU at -O1, 55 s at -O0; GCC's -O1, in the ThreadSanitizer build, costs it nothing more).
 function(zubo_leave_test_code_unoptimised target)
   get_target_property(keep ${target} ZUBO_KEEP_OPTIMISED)
   if(keep)
@@ -241,7 +245,11 @@ function(zubo_leave_test_code_unoptimised target)
   endif()
   get_target_property(source_dir ${target} SOURCE_DIR)
   zubo_test_or_bench_folder(${source_dir} in_tests in_bench)
-  if(NOT in_tests AND NOT in_bench)
+  get_target_property(binding_rows ${target} ZUBO_BINDING_ROWS)
+  if(binding_rows AND NOT (ZUBO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+    set(binding_rows OFF)
+  endif()
+  if(NOT in_tests AND NOT in_bench AND NOT binding_rows)
     return()
   endif()
   # The options a target starts with are its folder's.
